@@ -1,0 +1,105 @@
+#include "blocks/interpret_block.h"
+
+#include <cstring>
+
+#include "blocks/read_word.h"
+#include "blocks/word_values.h"
+
+namespace {
+
+constexpr std::size_t coordinate_buffer = 20;
+constexpr std::size_t code_buffer = 12;
+
+// One of X, Y, Z: the increment, the accumulated position and its output form.
+void read_axis(const ConversionState& state, const char* block, char letter, float& word, double& step, double& pos,
+               double& out, int& absent)
+{
+    char value[coordinate_buffer];
+    if (read_word(block, letter, value, sizeof value) != 0) {
+        convert_float_word(value, word);
+        step = static_cast<double>(word) * state.unit_scale;
+        pos = pos + step;
+        out = output_form(pos);
+    } else {
+        absent = 1;
+        step = 0;
+    }
+}
+
+double read_centre(const ConversionState& state, const char* block, char letter, float& word)
+{
+    char value[coordinate_buffer];
+    if (read_word(block, letter, value, sizeof value) == 0) return 0;
+    convert_float_word(value, word);
+    return static_cast<double>(word) * state.unit_scale;
+}
+
+void act_on_code(ConversionState& state, bool& dwell_taken_back)
+{
+    switch (state.word_g) {
+    case 1:
+    case 2:
+    case 3:
+        state.motion_mode = state.word_g;
+        break;
+    case 17:
+    case 18:
+    case 19:
+        state.plane = state.word_g;
+        break;
+    case 4:
+        state.dwell_flag = 4;
+        // A dwell block's X word does not move the tool: its increment comes
+        // back out of the position, once however many G4 words the block has.
+        if (!dwell_taken_back) {
+            state.pos_x = state.pos_x - state.step_x;
+            if (state.no_x == 0) state.out_x = output_form(state.pos_x);
+            dwell_taken_back = true;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+double output_form(double position)
+{
+    if (position > 0) return position - 0.005;
+    if (position < 0) return position + 0.005;
+    return position;
+}
+
+void interpret_block(ConversionState& state, char* block)
+{
+    read_axis(state, block, 'X', state.word_x, state.step_x, state.pos_x, state.out_x, state.no_x);
+    read_axis(state, block, 'Y', state.word_y, state.step_y, state.pos_y, state.out_y, state.no_y);
+    read_axis(state, block, 'Z', state.word_z, state.step_z, state.pos_z, state.out_z, state.no_z);
+    state.centre_i = read_centre(state, block, 'I', state.word_i);
+    state.centre_j = read_centre(state, block, 'J', state.word_j);
+
+    char value[code_buffer];
+    if (read_word(block, 'F', value, sizeof value) != 0) {
+        convert_float_word(value, state.word_f);
+        state.feed_given = 1;
+    } else {
+        state.feed_given = 0;
+    }
+
+    // Every G of the line, from left to right, each examined once; of two
+    // codes of one group the later wins. A G word whose value is no integer
+    // (G-, G.5, or beyond the range of an int) acts on nothing.
+    char* first_g = std::strchr(block, 'G');
+    if (first_g == nullptr) return;
+    bool dwell_taken_back = false;
+    for (state.g_cursor = first_g; state.g_cursor != nullptr; state.g_cursor = state.g_next) {
+        if (read_word(state.g_cursor, 'G', value, sizeof value) != 0 && convert_int_word(value, state.word_g)) {
+            act_on_code(state, dwell_taken_back);
+        }
+        state.g_next = std::strchr(state.g_cursor + 1, 'G');
+    }
+    // What the scan leaves of the line: the text before its first G.
+    *first_g = '\0';
+    state.g_cursor = first_g;
+}

@@ -1,0 +1,12 @@
+// Address words of a block: a capital letter followed by its value text.
+#pragma once
+
+#include <cstddef>
+
+// Finds the first occurrence of `letter` in `text` and copies the value text
+// that follows it (digits, '+', '-', '.') into `buffer`, terminated. Returns
+// the length of the value text, or 0 when the letter is absent, is not
+// followed by a value text, or the value text does not fit `capacity` - 1
+// characters; then the buffer is left untouched. Only the first occurrence of
+// the letter is examined.
+int read_word(const char* text, char letter, char* buffer, std::size_t capacity);

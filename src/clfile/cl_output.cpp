@@ -1,0 +1,45 @@
+#include "clfile/cl_output.h"
+
+namespace {
+
+void hand_to_file(ClOutput& out)
+{
+    if (out.used != 0 && !out.failed && out.file != nullptr) {
+        if (std::fwrite(out.buffer, 1, out.used, out.file) != out.used) out.failed = true;
+    }
+    out.used = 0;
+}
+
+} // namespace
+
+void cl_output_attach(ClOutput& out, std::FILE* file)
+{
+    out.file = file;
+    out.failed = false;
+    out.used = 0;
+    // The buffer above is the only one: the stream's own would copy every byte twice.
+    if (file != nullptr) std::setvbuf(file, nullptr, _IONBF, 0);
+}
+
+char* cl_reserve(ClOutput& out)
+{
+    if (sizeof out.buffer - out.used < cl_statement_capacity) hand_to_file(out);
+    return out.buffer + out.used;
+}
+
+bool cl_output_close(ClOutput& out)
+{
+    hand_to_file(out);
+    if (out.file == nullptr) return false;
+    if (std::fflush(out.file) != 0) out.failed = true;
+    if (std::fclose(out.file) != 0) out.failed = true;
+    out.file = nullptr;
+    return !out.failed;
+}
+
+void cl_output_abandon(ClOutput& out)
+{
+    hand_to_file(out);
+    if (out.file != nullptr) std::fclose(out.file);
+    out.file = nullptr;
+}

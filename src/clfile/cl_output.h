@@ -1,0 +1,39 @@
+// Buffered writer of the cutter-location file. Statements are collected in a
+// fixed buffer and handed to the file in large pieces, in the order they were
+// produced; the first failing write, flush or close is remembered, so that a
+// run can never report a file as written when it is not.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string_view>
+
+struct ClOutput {
+    std::FILE* file;
+    bool failed;
+    std::size_t used;
+    char buffer[1 << 16];
+};
+
+// Largest single statement: a circle with four numbers of full magnitude.
+constexpr std::size_t cl_statement_capacity = 2048;
+
+void cl_output_attach(ClOutput& out, std::FILE* file);
+
+// Room for at least cl_statement_capacity bytes at the returned position;
+// cl_commit records what was placed there.
+char* cl_reserve(ClOutput& out);
+inline void cl_commit(ClOutput& out, char* end) { out.used = static_cast<std::size_t>(end - out.buffer); }
+
+// Hands everything buffered to the file and closes it. True when every byte
+// reached the file and the close succeeded.
+bool cl_output_close(ClOutput& out);
+
+// Flushes and closes without judging the result, for runs that end in error.
+void cl_output_abandon(ClOutput& out);
+
+inline char* put_text(char* at, std::string_view text)
+{
+    for (char c : text) *at++ = c;
+    return at;
+}

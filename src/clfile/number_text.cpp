@@ -1,0 +1,329 @@
+#include "clfile/number_text.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+__extension__ typedef unsigned __int128 u128;
+
+// The parts of a double: value = (-1)^negative * mantissa * 2^exponent.
+struct DoubleParts {
+    bool negative;
+    bool infinite;
+    bool nan;
+    std::uint64_t mantissa;
+    int exponent;
+};
+
+DoubleParts split(double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    DoubleParts p{};
+    p.negative = (bits >> 63) != 0;
+    if (biased == 0x7ff) {
+        p.infinite = fraction == 0;
+        p.nan = fraction != 0;
+        return p;
+    }
+    if (biased == 0) {  // zero or subnormal
+        p.mantissa = fraction;
+        p.exponent = -1074;
+    } else {
+        p.mantissa = fraction | (std::uint64_t{1} << 52);
+        p.exponent = biased - 1075;
+    }
+    return p;
+}
+
+char* put_literal(char* out, const char* text) {
+    const std::size_t n = std::strlen(text);
+    std::memcpy(out, text, n);
+    return out + n;
+}
+
+// ---------------------------------------------------------------------------
+// Reference path: every decimal digit of the double, then two roundings on the
+// digit string.
+
+// Unsigned integer of 32-bit limbs, least significant first. 84 limbs hold the
+// largest value needed, 2^53 * 5^1074 (about 2548 bits).
+struct BigNat {
+    std::array<std::uint32_t, 84> limb{};
+    int size = 0;
+};
+
+constexpr std::array<std::uint32_t, 14> pow5_u32 = [] {
+    std::array<std::uint32_t, 14> t{};
+    std::uint32_t p = 1;
+    for (auto& v : t) {
+        v = p;
+        p *= 5;
+    }
+    return t;
+}();
+
+void mul_small(BigNat& n, std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (int i = 0; i < n.size; ++i) {
+        const std::uint64_t t = std::uint64_t{n.limb[i]} * factor + carry;
+        n.limb[i] = static_cast<std::uint32_t>(t);
+        carry = t >> 32;
+    }
+    if (carry != 0) n.limb[n.size++] = static_cast<std::uint32_t>(carry);
+}
+
+// Divides in place by 10^9 and returns the remainder (a constant divisor, so
+// the compiler multiplies instead of dividing).
+std::uint32_t divide_by_billion(BigNat& n) {
+    constexpr std::uint64_t divisor = 1000000000;
+    std::uint64_t rem = 0;
+    for (int i = n.size - 1; i >= 0; --i) {
+        const std::uint64_t t = (rem << 32) | n.limb[i];
+        n.limb[i] = static_cast<std::uint32_t>(t / divisor);
+        rem = t % divisor;
+    }
+    while (n.size > 0 && n.limb[n.size - 1] == 0) --n.size;
+    return static_cast<std::uint32_t>(rem);
+}
+
+// Consumes n.
+std::string decimal_digits(BigNat& n) {
+    // Nine digits per division by 10^9, filled in from the end; a limb holds
+    // under 9.7 digits, so 10 per limb and one spare chunk are room enough.
+    std::string digits(static_cast<std::size_t>(n.size) * 10 + 9, '0');
+    std::size_t end = digits.size();
+    while (n.size > 0) {
+        std::uint32_t chunk = divide_by_billion(n);
+        for (int i = 0; i < 9; ++i) {
+            digits[--end] = static_cast<char>('0' + chunk % 10);
+            chunk /= 10;
+        }
+    }
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    return digits;
+}
+
+// Adds one unit at digits[last] and carries leftwards; a carry out of the first
+// digit prepends a '1'.
+void increment_at(std::string& digits, std::size_t last) {
+    for (std::size_t i = last + 1; i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            return;
+        }
+        digits[i] = '0';
+    }
+    digits.insert(digits.begin(), '1');
+}
+
+// ---------------------------------------------------------------------------
+// Fast path: both roundings in integer arithmetic on mantissa * 2^exponent.
+
+constexpr std::array<std::uint64_t, 20> pow10_u64 = [] {
+    std::array<std::uint64_t, 20> t{};
+    std::uint64_t p = 1;
+    for (auto& v : t) {
+        v = p;
+        p *= 10;
+    }
+    return t;
+}();
+
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Division by 10^p as a multiplication: for x < 2^58 and d = 10^p,
+// x / d = floor(x * magic / 2^shift) with magic = ceil(2^shift / d) whenever
+// magic * d - 2^shift <= 2^(shift - 58), which shift = 58 + ceil(log2 d)
+// guarantees (at least 64, so the quotient is in the high word). A hardware
+// division here would cost as much as the rest of put_fixed.
+struct Reciprocal {
+    std::uint64_t magic;
+    int shift;  // beyond 64
+};
+
+constexpr std::array<Reciprocal, 18> pow10_reciprocals = [] {
+    std::array<Reciprocal, 18> t{};
+    for (std::size_t p = 1; p < t.size(); ++p) {
+        const std::uint64_t d = pow10_u64[p];
+        int log2_ceil = 0;
+        while ((u128{1} << log2_ceil) < d) ++log2_ceil;
+        const int shift = std::max(64, 58 + log2_ceil);
+        const u128 magic = ((u128{1} << shift) + d - 1) / d;
+        t[p] = {static_cast<std::uint64_t>(magic), shift - 64};
+    }
+    return t;
+}();
+
+// x / 10^p for x < 2^58 and 0 <= p <= 17.
+std::uint64_t div_pow10(std::uint64_t x, int p) {
+    if (p == 0) return x;
+    const Reciprocal r = pow10_reciprocals[static_cast<std::size_t>(p)];
+    return static_cast<std::uint64_t>((u128{x} * r.magic) >> 64) >> r.shift;
+}
+
+int count_digits(std::uint64_t v) {
+    int n = 1;
+    while (n < 20 && v >= pow10_u64[n]) ++n;
+    return n;
+}
+
+// Writes exactly `width` digits of v (which must be below 10^width).
+void put_digits(char* out, std::uint64_t v, int width) {
+    char* p = out + width;
+    while (width >= 2) {
+        const auto pair = static_cast<unsigned>(v % 100) * 2;
+        v /= 100;
+        p -= 2;
+        p[0] = digit_pairs[pair];
+        p[1] = digit_pairs[pair + 1];
+        width -= 2;
+    }
+    if (width == 1) *--p = static_cast<char>('0' + v);
+}
+
+char* put_zero_text(char* out, int decimals) {
+    *out++ = '0';
+    if (decimals > 0) {
+        *out++ = '.';
+        std::memset(out, '0', static_cast<std::size_t>(decimals));
+        out += decimals;
+    }
+    return out;
+}
+
+// mantissa * 10^q for 0 <= q <= 22, exact: mantissa < 2^53, so the product is
+// below 2^127.
+u128 times_pow10(std::uint64_t mantissa, int q) {
+    if (q <= 19) return u128{mantissa} * pow10_u64[q];
+    return u128{mantissa * pow10_u64[q - 19]} * pow10_u64[19];
+}
+
+}  // namespace
+
+std::string fixed_text_reference(double value, int decimals) {
+    const DoubleParts p = split(value);
+    if (p.nan) return "nan";
+    if (p.infinite) return p.negative ? "-inf" : "inf";
+
+    // m = mantissa * 2^exponent = n / 10^frac_len, with n an integer:
+    // for exponent < 0, mantissa * 2^e = mantissa * 5^-e / 10^-e.
+    BigNat n;
+    for (std::uint64_t m = p.mantissa; m != 0; m >>= 32) n.limb[n.size++] = static_cast<std::uint32_t>(m);
+    int frac_len = 0;
+    // Factors of 2^31 and 5^13, the largest powers that fit a limb.
+    if (p.exponent >= 0) {
+        for (int e = p.exponent; e > 0; e -= 31) mul_small(n, std::uint32_t{1} << std::min(e, 31));
+    } else {
+        frac_len = -p.exponent;
+        for (int e = frac_len; e > 0; e -= 13) mul_small(n, pow5_u32[std::min(e, 13)]);
+    }
+    std::string digits = decimal_digits(n);
+    if (static_cast<int>(digits.size()) <= frac_len)
+        digits.insert(0, static_cast<std::size_t>(frac_len + 1) - digits.size(), '0');
+    std::size_t int_len = digits.size() - static_cast<std::size_t>(frac_len);
+
+    // First rounding: keep 17 significant digits, zero the rest, half up.
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first != std::string::npos && first + 17 < digits.size()) {
+        const std::size_t cut = first + 17;
+        const bool up = digits[cut] >= '5';
+        std::fill(digits.begin() + static_cast<std::ptrdiff_t>(cut), digits.end(), '0');
+        if (up) {
+            const std::size_t before = digits.size();
+            increment_at(digits, cut - 1);
+            int_len += digits.size() - before;
+        }
+    }
+
+    // Second rounding: of that digit string to `decimals` decimals, half up.
+    const std::size_t cut = int_len + static_cast<std::size_t>(decimals);
+    if (cut < digits.size()) {
+        const bool up = digits[cut] >= '5';
+        digits.resize(cut);
+        if (up) {
+            const std::size_t before = digits.size();
+            increment_at(digits, cut - 1);
+            int_len += digits.size() - before;
+        }
+    } else {
+        digits.append(cut - digits.size(), '0');
+    }
+
+    std::string text = p.negative ? "-" : "";
+    text.append(digits, 0, int_len);
+    if (decimals > 0) {
+        text.push_back('.');
+        text.append(digits, int_len, std::string::npos);
+    }
+    return text;
+}
+
+char* put_fixed(char* out, double value, int decimals) {
+    const DoubleParts p = split(value);
+    if (p.nan) return put_literal(out, "nan");
+    if (p.negative) *out++ = '-';
+    if (p.infinite) return put_literal(out, "inf");
+    if (p.mantissa == 0) return put_zero_text(out, decimals);
+
+    // 2^b <= m < 2^(b+1), so m has k or k + 1 integer digits (k <= 0 below 1):
+    // 78913 / 2^18 is log10(2) rounded down, exact enough for |b| < 1700.
+    const int b = p.exponent + 63 - std::countl_zero(p.mantissa);
+    int k = ((b * 78913) >> 18) + 1;
+
+    // m < 10^(k+1) <= 10^-(decimals+1): even after the 17-digit rounding it
+    // stays at or below a tenth of the last decimal, so every digit is 0.
+    if (k + 1 <= -decimals - 1) return put_zero_text(out, decimals);
+
+    // Outside this range the 128-bit products below could overflow.
+    if (p.exponent >= 0 || k < -5) {
+        const std::string text = fixed_text_reference(value, decimals);
+        const std::size_t skip = p.negative ? 1 : 0;
+        std::memcpy(out, text.data() + skip, text.size() - skip);
+        return out + (text.size() - skip);
+    }
+
+    // First rounding: s17 = round(m * 10^q), q = 17 - (number of integer
+    // digits), 10^16 <= s17 <= 10^17. shift <= 73 and the product is below
+    // 2^126.2, so adding the half cannot overflow.
+    const int shift = -p.exponent;
+    const u128 half = u128{1} << (shift - 1);
+    int q = 17 - k;
+    u128 scaled = times_pow10(p.mantissa, q);
+    if ((scaled >> shift) >= pow10_u64[17]) {  // m has k + 1 integer digits
+        --q;
+        scaled = times_pow10(p.mantissa, q);
+    }
+    const auto s17 = static_cast<std::uint64_t>((scaled + half) >> shift);
+
+    // Second rounding: value = s17 / 10^q, to `decimals` decimals.
+    std::uint64_t int_part = 0;
+    std::uint64_t frac_part = 0;
+    if (q > decimals) {
+        const int drop = q - decimals;
+        std::uint64_t kept = 0;  // s17 <= 10^17 < half of 10^18
+        if (drop <= 17) kept = div_pow10(s17 + 5 * pow10_u64[drop - 1], drop);
+        int_part = div_pow10(kept, decimals);
+        frac_part = kept - int_part * pow10_u64[decimals];
+    } else {
+        int_part = div_pow10(s17, q);
+        frac_part = (s17 - int_part * pow10_u64[q]) * pow10_u64[decimals - q];
+    }
+
+    const int int_len = count_digits(int_part);
+    put_digits(out, int_part, int_len);
+    out += int_len;
+    if (decimals > 0) {
+        *out++ = '.';
+        put_digits(out, frac_part, decimals);
+        out += decimals;
+    }
+    return out;
+}

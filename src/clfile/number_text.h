@@ -1,0 +1,28 @@
+// Fixed-point number text of the cutter-location file.
+//
+// A value is written as: a minus sign whenever its sign bit is set (negative
+// zero and negatives that round to zero included), the integer digits in full
+// (no exponent, no grouping, "0" below 1), a point and exactly `decimals`
+// decimals. The magnitude is rounded twice, both times half away from zero:
+// first the exact binary value to 17 significant decimal digits, then that
+// digit string to `decimals` decimals. So 0.125 gives 0.13 with two decimals
+// and 0.25 gives 0.3 with one, where printf would write 0.12 and 0.2.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Room for the longest text: sign, 309 integer digits, point, decimals.
+constexpr std::size_t number_text_capacity = 340;
+constexpr int number_text_max_decimals = 17;
+
+// Fast path used by the writers. Writes the text of `value` with `decimals`
+// (0 to number_text_max_decimals) decimals at `out`, which must have
+// number_text_capacity bytes of room, and returns the end of the text (no
+// terminator is written). Infinities and NaN, which the converter never
+// produces, are written as "inf", "-inf" and "nan".
+char* put_fixed(char* out, double value, int decimals);
+
+// Slow reference path of the same rule, from the full decimal expansion of the
+// double. Kept to check put_fixed against.
+std::string fixed_text_reference(double value, int decimals);

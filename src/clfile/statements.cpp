@@ -1,0 +1,67 @@
+#include "clfile/statements.h"
+
+#include "clfile/number_text.h"
+#include "clfile/statement_texts.h"
+
+namespace {
+
+char* put_coordinates(char* at, double x, double y, double z)
+{
+    at = put_fixed(at, x, coordinate_decimals);
+    *at++ = ',';
+    at = put_fixed(at, y, coordinate_decimals);
+    *at++ = ',';
+    return put_fixed(at, z, coordinate_decimals);
+}
+
+void finish_line(ClOutput& out, char* at) { cl_commit(out, put_text(at, line_end)); }
+
+} // namespace
+
+void write_header_statement(ClOutput& out)
+{
+    char* at = cl_reserve(out);
+    finish_line(out, put_text(at, header_text));
+}
+
+void write_tool_statement(ClOutput& out, std::string_view tool_name)
+{
+    char* at = put_text(cl_reserve(out), tool_word);
+    finish_line(out, put_text(at, tool_name));
+}
+
+void write_start_statement(ClOutput& out, double x, double y, double z)
+{
+    char* at = put_text(cl_reserve(out), start_word);
+    finish_line(out, put_coordinates(at, x, y, z));
+}
+
+void write_feed_statement(ClOutput& out, double feed)
+{
+    char* at = put_text(cl_reserve(out), feed_word);
+    finish_line(out, put_fixed(at, feed, feed_decimals));
+}
+
+void write_point_statement(ClOutput& out, double x, double y, double z)
+{
+    char* at = put_text(cl_reserve(out), point_word);
+    finish_line(out, put_coordinates(at, x, y, z));
+}
+
+void write_circle_statement(ClOutput& out, double centre_x, double centre_y, double z, bool clockwise,
+                            double radius)
+{
+    char* at = put_text(cl_reserve(out), circle_word);
+    at = put_coordinates(at, centre_x, centre_y, z);
+    *at++ = ',';
+    at = put_text(at, clockwise ? clockwise_axis_text : counter_clockwise_axis_text);
+    *at++ = ',';
+    at = put_fixed(at, radius, clockwise ? clockwise_radius_decimals : counter_clockwise_radius_decimals);
+    finish_line(out, at);
+}
+
+void write_end_statement(ClOutput& out)
+{
+    char* at = cl_reserve(out);
+    cl_commit(out, put_text(at, end_text));
+}

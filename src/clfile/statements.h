@@ -1,0 +1,18 @@
+// Writers of the statements of the cutter-location file. Each writes one whole
+// statement with its line end, except the end statement, after which the file
+// holds nothing more.
+#pragma once
+
+#include <string_view>
+
+#include "clfile/cl_output.h"
+
+void write_header_statement(ClOutput& out);
+void write_tool_statement(ClOutput& out, std::string_view tool_name);
+void write_start_statement(ClOutput& out, double x, double y, double z);
+void write_feed_statement(ClOutput& out, double feed);
+void write_point_statement(ClOutput& out, double x, double y, double z);
+// `clockwise` selects the axis text and the radius decimals of a G02 circle.
+void write_circle_statement(ClOutput& out, double centre_x, double centre_y, double z, bool clockwise,
+                            double radius);
+void write_end_statement(ClOutput& out);

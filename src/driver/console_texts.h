@@ -1,0 +1,56 @@
+// Console texts of the converter, as code page 866 bytes (the shop's consoles
+// show cp866). The Russian of each text stands in the comment above it.
+#pragma once
+
+#include <string_view>
+
+// \nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n
+inline constexpr std::string_view prompt_input_name = "\n\x82\x82\x85\x84\x88\x92\x85 \x88\x8c\x9f \x82\x95\x8e\x84\x8d\x8e\x83\x8e \x94\x80\x89\x8b\x80:\n";
+
+//  Входной файл не найден!\n
+inline constexpr std::string_view msg_input_not_found = " \x82\xe5\xae\xa4\xad\xae\xa9 \xe4\xa0\xa9\xab \xad\xa5 \xad\xa0\xa9\xa4\xa5\xad!\n";
+
+//  Слишком длинное имя входного файла!\n
+inline constexpr std::string_view msg_input_name_too_long = " \x91\xab\xa8\xe8\xaa\xae\xac \xa4\xab\xa8\xad\xad\xae\xa5 \xa8\xac\xef \xa2\xe5\xae\xa4\xad\xae\xa3\xae \xe4\xa0\xa9\xab\xa0!\n";
+
+// Не может записать выходной файл !\n
+inline constexpr std::string_view msg_output_not_written = "\x8d\xa5 \xac\xae\xa6\xa5\xe2 \xa7\xa0\xaf\xa8\xe1\xa0\xe2\xec \xa2\xeb\xe5\xae\xa4\xad\xae\xa9 \xe4\xa0\xa9\xab !\n";
+
+// Ошибка чтения входного файла!\n
+inline constexpr std::string_view msg_input_read_error = "\x8e\xe8\xa8\xa1\xaa\xa0 \xe7\xe2\xa5\xad\xa8\xef \xa2\xe5\xae\xa4\xad\xae\xa3\xae \xe4\xa0\xa9\xab\xa0!\n";
+
+// Выберите номер стойки ЧПУ:\n   H33           1\n   H55           2\n   ------------->
+inline constexpr std::string_view prompt_controller = "\x82\xeb\xa1\xa5\xe0\xa8\xe2\xa5 \xad\xae\xac\xa5\xe0 \xe1\xe2\xae\xa9\xaa\xa8 \x97\x8f\x93:\n   H33           1\n   H55           2\n   ------------->";
+
+// Введите имя инструмента:\n
+inline constexpr std::string_view prompt_tool_name = "\x82\xa2\xa5\xa4\xa8\xe2\xa5 \xa8\xac\xef \xa8\xad\xe1\xe2\xe0\xe3\xac\xa5\xad\xe2\xa0:\n";
+
+// Введите координаты начальной точки:\n
+inline constexpr std::string_view prompt_start_point = "\x82\xa2\xa5\xa4\xa8\xe2\xa5 \xaa\xae\xae\xe0\xa4\xa8\xad\xa0\xe2\xeb \xad\xa0\xe7\xa0\xab\xec\xad\xae\xa9 \xe2\xae\xe7\xaa\xa8:\n";
+
+// \nФайл 
+inline constexpr std::string_view msg_file_written_before_name = "\n\x94\xa0\xa9\xab ";
+
+//  записан на диск!\n
+inline constexpr std::string_view msg_file_written_after_name = " \xa7\xa0\xaf\xa8\xe1\xa0\xad \xad\xa0 \xa4\xa8\xe1\xaa!\n";
+
+// Для продолжения нажмите любую клавишу!\n
+inline constexpr std::string_view msg_press_any_key = "\x84\xab\xef \xaf\xe0\xae\xa4\xae\xab\xa6\xa5\xad\xa8\xef \xad\xa0\xa6\xac\xa8\xe2\xa5 \xab\xee\xa1\xe3\xee \xaa\xab\xa0\xa2\xa8\xe8\xe3!\n";
+
+// WARNING!: в UP есть G18(XZ)-файл 
+inline constexpr std::string_view msg_xz_arc_before_name = "WARNING!: \xa2 UP \xa5\xe1\xe2\xec G18(XZ)-\xe4\xa0\xa9\xab ";
+
+// WARNING!: в UP есть G19(YZ)-файл 
+inline constexpr std::string_view msg_yz_arc_before_name = "WARNING!: \xa2 UP \xa5\xe1\xe2\xec G19(YZ)-\xe4\xa0\xa9\xab ";
+
+//  использовать нельзя!)\n
+inline constexpr std::string_view msg_plane_arc_after_name = " \xa8\xe1\xaf\xae\xab\xec\xa7\xae\xa2\xa0\xe2\xec \xad\xa5\xab\xec\xa7\xef!)\n";
+
+// Неверно задана подача!\n
+inline constexpr std::string_view msg_bad_feed_code = "\x8d\xa5\xa2\xa5\xe0\xad\xae \xa7\xa0\xa4\xa0\xad\xa0 \xaf\xae\xa4\xa0\xe7\xa0!\n";
+
+// \nОшибка!!! Полная окружность:\n
+inline constexpr std::string_view msg_full_circle = "\n\x8e\xe8\xa8\xa1\xaa\xa0!!! \x8f\xae\xab\xad\xa0\xef \xae\xaa\xe0\xe3\xa6\xad\xae\xe1\xe2\xec:\n";
+
+// Удалите данный кадр из UP-программы!!!\n
+inline constexpr std::string_view msg_remove_block = "\x93\xa4\xa0\xab\xa8\xe2\xa5 \xa4\xa0\xad\xad\xeb\xa9 \xaa\xa0\xa4\xe0 \xa8\xa7 UP-\xaf\xe0\xae\xa3\xe0\xa0\xac\xac\xeb!!!\n";

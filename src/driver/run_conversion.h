@@ -1,0 +1,31 @@
+// One conversion run: the dialogue, the files, the block loop and the closing
+// messages, on the state record and the streams it is handed.
+#pragma once
+
+#include <cstdio>
+
+#include "driver/conversion_state.h"
+
+// How a run reaches the file system and the operator's terminal. The program
+// uses system_run_actions(); tests and fuzzers hand in their own.
+struct RunActions {
+    // The part program opened for reading, or null when it cannot be read
+    // (absent, unreadable, a directory).
+    std::FILE* (*open_input)(const char* name);
+    // The cutter-location file created or emptied for writing, or null.
+    std::FILE* (*open_output)(const char* name);
+    // Waits for one key press on the operator's terminal, if there is one.
+    void (*wait_for_key)();
+};
+
+RunActions system_run_actions();
+
+// Output name of an input name: the name up to its first dot (a dot in first
+// place stays), with a dot as sixteenth character when the whole 80 bytes
+// hold none, followed by "_t.dat". Fills base_name, name_index, suffix and
+// output_name of `state` from its input_name.
+void derive_output_name(ConversionState& state);
+
+// Runs one whole conversion on a zero-filled `state` and returns the exit
+// status: 0 for a completed run, 1 when a file cannot be opened, read or written.
+int run_conversion(ConversionState& state, std::FILE* console_in, std::FILE* console_out, const RunActions& actions);

@@ -1,0 +1,257 @@
+// The converter run end to end: dialogue, file names, refusals and the
+// reading of the part program as text, through the real binary.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/expected_console.h"
+#include "support/run_binary.h"
+
+namespace {
+
+const std::string replies_h55 = "PART1.TXT\n2\nT5\n0 0 20\n";
+
+TEST(ConverterRun, EmptyProgramGivesTheFourLineFile)
+{
+    ScratchDir dir;
+    dir.write("PART1.TXT", "");
+    BinaryRun run = run_binary(dir.path, replies_h55);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.console, completed_console("PART1_t.dat"));
+    EXPECT_EQ(dir.read("PART1_t.dat"), "3 3##\r\n      TOOLNO/T5\r\n      FROM/0.00,0.00,20.00\r\n      FINI");
+}
+
+TEST(ConverterRun, WorkedExampleByteForByte)
+{
+    ScratchDir dir;
+    dir.write("PART1.TXT", "G01 X500 Y300 F250\nX250 Y-100\n");
+    BinaryRun run = run_binary(dir.path, replies_h55);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.console, completed_console("PART1_t.dat"));
+    EXPECT_EQ(dir.read("PART1_t.dat"), "3 3##\r\n"
+                                       "      TOOLNO/T5\r\n"
+                                       "      FROM/0.00,0.00,20.00\r\n"
+                                       "      FEDRAT/250.0\r\n"
+                                       "      GOTO/5.00,3.00,20.00\r\n"
+                                       "      GOTO/7.50,2.00,20.00\r\n"
+                                       "      FINI");
+}
+
+struct NamingCase {
+    const char* input_name; // as typed, relative to the working directory
+    const char* output_name;
+};
+
+class OutputNaming : public ::testing::TestWithParam<NamingCase> {};
+
+TEST_P(OutputNaming, FollowsTheFirstDot)
+{
+    const NamingCase& c = GetParam();
+    ScratchDir dir;
+    // Runs in dir/work, so that ../ names stay inside the scratch directory.
+    std::filesystem::create_directories(dir.path / "work" / "NC.OLD");
+    std::filesystem::path input = dir.path / "work" / c.input_name;
+    std::filesystem::create_directories(input.parent_path());
+    dir.write(std::filesystem::relative(input, dir.path).string(), "X100\n");
+
+    BinaryRun run = run_binary(dir.path / "work", std::string(c.input_name) + "\n2\nT1\n0 0 0\n");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.console, completed_console(c.output_name));
+    EXPECT_EQ(dir.read(std::string("work/") + c.output_name),
+              cl_opening("T1", "0.00,0.00,0.00") + "      GOTO/1.00,0.00,0.00\r\n" + cl_end);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OutputNaming,
+                         ::testing::Values(NamingCase{"PART1.TXT", "PART1_t.dat"}, NamingCase{"A.B.C", "A_t.dat"},
+                                           NamingCase{"PART1", "PART1_t.dat"},
+                                           NamingCase{"ABCDEFGHIJKLMN", "ABCDEFGHIJKLMN_t.dat"},
+                                           NamingCase{"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO._t.dat"},
+                                           NamingCase{"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNO.QRST_t.dat"},
+                                           NamingCase{"./PART1.TXT", "./PART1_t.dat"},
+                                           NamingCase{"../PART1.TXT", "._t.dat"},
+                                           NamingCase{"NC.OLD/PART1.TXT", "NC_t.dat"}));
+
+struct ReplyCase {
+    const char* name;
+    const char* replies;     // after the input name
+    const char* tool;        // as written after TOOLNO/
+    const char* from;        // as written after FROM/
+    const char* feed_of_512; // what F512 is written as: decoded (H33) or not
+};
+
+class PendingReplies : public ::testing::TestWithParam<ReplyCase> {};
+
+TEST_P(PendingReplies, AreTakenByTheNextQuestion)
+{
+    const ReplyCase& c = GetParam();
+    ScratchDir dir;
+    dir.write("P.TXT", "F512\n");
+    BinaryRun run = run_binary(dir.path, std::string("P.TXT") + c.replies);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.console, completed_console("P_t.dat"));
+    EXPECT_EQ(dir.read("P_t.dat"), cl_opening(c.tool, c.from) + "      FEDRAT/" + c.feed_of_512 + "\r\n" + cl_end);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogue, PendingReplies,
+    ::testing::Values(
+        ReplyCase{"all_on_one_line", " 2 T5 -10 0 5", "T5", "-10.00,0.00,5.00", "512.0"},
+        ReplyCase{"one_per_line_with_blank_lines", "\n\n2\n\nT5\n1.5\n-2.25\n\n3\n", "T5", "1.50,-2.25,3.00", "512.0"},
+        ReplyCase{"word_at_the_menu_becomes_the_tool", "\nT9\n1 2 3\n", "T9", "1.00,2.00,3.00", "12.0"},
+        ReplyCase{"word_at_x_leaves_all_coordinates", " 2 T5 abc 4 5", "T5", "0.00,0.00,0.00", "512.0"},
+        ReplyCase{"number_ends_where_it_stops_forming", " 2x 7 8 9", "x", "7.00,8.00,9.00", "512.0"},
+        ReplyCase{"controller_3_acts_like_2", " 3 T5 0 0 0", "T5", "0.00,0.00,0.00", "512.0"},
+        ReplyCase{"plus_sign_and_exponent", " +1 T5 1e2 +.5 -2.5E-1", "T5", "100.00,0.50,-0.25", "12.0"},
+        ReplyCase{"e_without_digits_stays_pending", " 2 T5 1.5e+ 3 4", "T5", "1.50,0.00,0.00", "512.0"},
+        ReplyCase{"inf_nan_and_hex_are_no_numbers", " 2 T5 inf nan 0x10", "T5", "0.00,0.00,0.00", "512.0"},
+        ReplyCase{"float_overflow_is_consumed_and_ignored", " 2 T5 1e39 -4e38 7", "T5", "0.00,0.00,7.00", "512.0"},
+        ReplyCase{"int_overflow_is_consumed_and_ignored", " 99999999999 T5 1 1 1", "T5", "1.00,1.00,1.00",
+                  "12.0"},
+        ReplyCase{"coordinate_rounded_once_to_single_precision", " 2 T5 0.125 1234.5 16777217", "T5",
+                  "0.13,1234.50,16777216.00", "512.0"},
+        ReplyCase{"tool_name_of_commas_and_slashes", " 2 A,B/C 0 0 0", "A,B/C", "0.00,0.00,0.00", "512.0"},
+        ReplyCase{"long_tool_name_is_cut_and_its_rest_discarded",
+                  " 2 T123456789012345678901234567890123456789012345 4 5 6",
+                  "T12345678901234567890123456789012345678", "4.00,5.00,6.00", "512.0"},
+        ReplyCase{"input_ends_before_the_tool_name", " 2", "", "0.00,0.00,0.00", "512.0"},
+        ReplyCase{"input_ends_at_the_menu", "", "", "0.00,0.00,0.00", "12.0"}),
+    [](const ::testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
+
+TEST(ConverterRun, SingleRoundingOfALongCoordinateReply)
+{
+    // 16777217 lies exactly between two floats; a digit far out decides it
+    // upward. Read through a double first, it would become the tie and round
+    // to even, 16777216.
+    ScratchDir dir;
+    dir.write("P.TXT", "");
+    run_binary(dir.path, "P.TXT 2 T 16777217.000000000000000000000000000001 16777217 0");
+    EXPECT_EQ(dir.read("P_t.dat"), cl_opening("T", "16777218.00,16777216.00,0.00") + cl_end);
+}
+
+TEST(ConverterRefusals, MissingInputFile)
+{
+    ScratchDir dir;
+    BinaryRun run = run_binary(dir.path, "NOFILE.TXT\n2\nT5\n0 0 0\n");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.console, cp866("\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n Входной файл не найден!\n"));
+    EXPECT_FALSE(dir.exists("NOFILE_t.dat"));
+}
+
+TEST(ConverterRefusals, DirectoryAsInput)
+{
+    ScratchDir dir;
+    std::filesystem::create_directory(dir.path / "PARTS");
+    BinaryRun run = run_binary(dir.path, "PARTS\n2\nT5\n0 0 0\n");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.console, cp866("\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n Входной файл не найден!\n"));
+    EXPECT_FALSE(dir.exists("PARTS._t.dat"));
+    EXPECT_FALSE(dir.exists("PARTS_t.dat"));
+}
+
+TEST(ConverterRefusals, NoInputNameBecauseStandardInputIsEmpty)
+{
+    ScratchDir dir;
+    BinaryRun run = run_binary(dir.path, "", "/dev/null");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.console, cp866("\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n Входной файл не найден!\n"));
+}
+
+TEST(ConverterRefusals, InputNameLongerThan79Characters)
+{
+    ScratchDir dir;
+    std::string name79(79, 'A');
+    std::string name80(80, 'A');
+    dir.write(name80, "X100\n");
+
+    BinaryRun refused = run_binary(dir.path, name80 + " 2 T5 0 0 0\n");
+    EXPECT_EQ(refused.exit_status, 1);
+    EXPECT_EQ(refused.console, cp866("\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n Слишком длинное имя входного файла!\n"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+
+    // 79 characters is a name like any other; this one names no file.
+    BinaryRun missing = run_binary(dir.path, name79 + " 2 T5 0 0 0\n");
+    EXPECT_EQ(missing.exit_status, 1);
+    EXPECT_EQ(missing.console, cp866("\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n Входной файл не найден!\n"));
+}
+
+TEST(ConverterRefusals, OutputFileCannotBeCreated)
+{
+    ScratchDir dir;
+    dir.write("PART1.TXT", "X100\n");
+    std::filesystem::create_directory(dir.path / "PART1_t.dat");
+    BinaryRun run = run_binary(dir.path, replies_h55);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.console, cp866("\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\nНе может записать выходной файл !\n"));
+}
+
+TEST(ConverterRefusals, WriteFailureIsNeverReportedAsSuccess)
+{
+    ScratchDir dir;
+    dir.write("PART1.TXT", "G01 X500 Y300 F250\nX250 Y-100\n");
+    std::filesystem::create_symlink("/dev/full", dir.path / "PART1_t.dat");
+    BinaryRun run = run_binary(dir.path, replies_h55);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.console, dialogue_prompts() + cp866("Не может записать выходной файл !\n"));
+}
+
+struct TextCase {
+    const char* name;
+    std::string program;
+    std::string body; // the statements between FROM and FINI
+};
+
+class ProgramText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(ProgramText, IsReadAsLinesOfText)
+{
+    const TextCase& c = GetParam();
+    ScratchDir dir;
+    dir.write("PART1.TXT", c.program);
+    BinaryRun run = run_binary(dir.path, replies_h55);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.console, completed_console("PART1_t.dat"));
+    EXPECT_EQ(dir.read("PART1_t.dat"), cl_opening("T5", "0.00,0.00,20.00") + c.body + cl_end);
+}
+
+std::string padded(std::string words, std::size_t length)
+{
+    words.resize(length, ' ');
+    return words;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ProgramText,
+    ::testing::Values(
+        TextCase{"last_line_without_line_feed", "X100\nY200", "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,2.00,20.00\r\n"},
+        TextCase{"crlf_line_ends", "X100\r\nY200\r\n", "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,2.00,20.00\r\n"},
+        // 97 characters and the line feed are one block ...
+        TextCase{"line_of_97_characters", padded("X100", 97) + "\nY100\n",
+                 "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,1.00,20.00\r\n"},
+        TextCase{"line_of_97_characters_with_crlf", padded("X100", 97) + "\r\nY100\r\n",
+                 "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,1.00,20.00\r\n"},
+        // ... 98 characters leave the line feed as a block of its own, and
+        // what stands after the 98th character is a block too.
+        TextCase{"line_of_98_characters", padded("X100", 98) + "\nY100\n",
+                 "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,1.00,20.00\r\n"},
+        TextCase{"rest_of_a_long_line_is_a_block", padded("X100", 98) + "Y300 Z-100\n",
+                 "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,3.00,19.00\r\n"},
+        TextCase{"ctrl_z_ends_the_input", "X100\nY100\x1AY500\nZ500\n",
+                 "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,1.00,20.00\r\n"},
+        TextCase{"ctrl_z_in_the_first_byte", "\x1AX100\n", ""},
+        TextCase{"nul_ends_the_text_of_its_block", std::string("X100\0Y500\nY100\n", 15),
+                 "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,1.00,20.00\r\n"},
+        TextCase{"lone_cr_is_an_ordinary_byte", "X100\rY100\rZ100\r",
+                 "      GOTO/1.00,1.00,21.00\r\n"}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+TEST(ConverterRun, StartPointIsWrittenUnshifted)
+{
+    ScratchDir dir;
+    dir.write("PART1.TXT", "Y200\n");
+    run_binary(dir.path, "PART1.TXT\n2\nT5\n-10\n0\n5\n");
+    EXPECT_EQ(dir.read("PART1_t.dat"),
+              cl_opening("T5", "-10.00,0.00,5.00") + "      GOTO/-10.00,2.00,5.00\r\n" + cl_end);
+}
+
+} // namespace

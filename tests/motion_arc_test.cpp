@@ -1,0 +1,208 @@
+// Arcs in the XY plane: the SURFACE statement of the circle, the chain of
+// points and the end point, end to end through the converter.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/expected_console.h"
+
+namespace {
+
+struct ArcCase {
+    const char* name;
+    const char* start; // x y z as typed
+    std::string program;
+    std::vector<std::string> body; // statements between FROM and FINI, without their line ends
+    std::string messages;          // block messages, UTF-8
+};
+
+class ArcConversion : public ::testing::TestWithParam<ArcCase> {};
+
+TEST_P(ArcConversion, WritesByteForByte)
+{
+    const ArcCase& c = GetParam();
+    Conversion run = convert(c.program, std::string("2 T ") + c.start);
+    EXPECT_EQ(run.exit_status, 0);
+    std::string expected;
+    for (const std::string& statement : c.body) expected += "      " + statement + "\r\n";
+    std::size_t body_start = run.file.find("\r\n", run.file.find("      FROM/")) + 2;
+    EXPECT_EQ(run.file.substr(body_start), expected + cl_end);
+    EXPECT_EQ(run.console, completed_console("PART1_t.dat", cp866(c.messages)));
+}
+
+const std::vector<std::string> counter_clockwise_quarter = {
+    "SURFACE/20.00,25.00,2.50,0.00,0.00,1.00,5.00",
+    "GOTO/24.92,25.88,2.50",
+    "GOTO/24.68,26.75,2.50",
+    "GOTO/24.29,27.55,2.50",
+    "GOTO/23.77,28.28,2.50",
+    "GOTO/23.12,28.90,2.50",
+    "GOTO/22.38,29.39,2.50",
+    "GOTO/21.56,29.74,2.50",
+    "GOTO/20.69,29.95,2.50",
+    "GOTO/20.00,30.00,2.50",
+};
+
+const std::string full_circle_message(const std::string& block)
+{
+    return "\nОшибка!!! Полная окружность:\n" + block + "Удалите данный кадр из UP-программы!!!\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arcs, ArcConversion,
+    ::testing::Values(
+        ArcCase{"counter_clockwise_quarter", "25 25 2.5", "G03 X-500 Y500 I500\n", counter_clockwise_quarter, ""},
+        ArcCase{"signs_of_i_and_j_play_no_part", "25 25 2.5", "G03 X-500 Y500 I-500 J-0\n",
+                counter_clockwise_quarter, ""},
+        ArcCase{"clockwise_quarter_from_the_top",
+                "20 30 2.5",
+                "G02 X500 Y-500 J500\n",
+                {"SURFACE/20.00,25.00,2.50,0.00,0.00,-1.00,5.0000", "GOTO/20.88,29.92,2.50", "GOTO/21.75,29.68,2.50",
+                 "GOTO/22.55,29.29,2.50", "GOTO/23.28,28.77,2.50", "GOTO/23.90,28.12,2.50", "GOTO/24.39,27.38,2.50",
+                 "GOTO/24.74,26.56,2.50", "GOTO/24.95,25.69,2.50", "GOTO/25.00,25.00,2.50"},
+                ""},
+        ArcCase{"arc_crossing_an_axis_of_its_circle",
+                "40 20 2.5",
+                "G03 X-3500 Y500 I2000 J1500\n",
+                {"SURFACE/20.00,5.00,2.50,0.00,0.00,1.00,25.00", "GOTO/38.73,21.55,2.50", "GOTO/37.35,22.99,2.50",
+                 "GOTO/35.86,24.32,2.50", "GOTO/5.00,25.00,2.50"},
+                ""},
+        ArcCase{"half_circle_has_an_empty_chain",
+                "20 10 2.5",
+                "G03 Y1000 J500\n",
+                {"SURFACE/20.00,5.00,2.50,0.00,0.00,1.00,5.00", "GOTO/20.00,20.00,2.50"},
+                ""},
+        ArcCase{"counter_clockwise_without_i_and_j",
+                "25 25 2.5",
+                "G03 X-500 Y500\n",
+                {"SURFACE/25.00,25.00,2.50,0.00,0.00,1.00,0.00", "GOTO/20.00,30.00,2.50"},
+                ""},
+        ArcCase{"clockwise_without_i_and_j",
+                "25 25 2.5",
+                "G02 X-500 Y500\n",
+                {"SURFACE/25.00,25.00,2.50,0.00,0.00,-1.00,0.0000", "GOTO/20.00,30.00,2.50"},
+                ""},
+        // R = 0.02 steps by pi and R = 0.01 by 2 pi: a quarter arc has no chain.
+        ArcCase{"radius_0_02", "0 0 0", "G03 X-2 Y2 I2\n",
+                {"SURFACE/-0.01,0.00,0.00,0.00,0.00,1.00,0.02", "GOTO/-0.01,0.01,0.00"}, ""},
+        ArcCase{"radius_0_01", "0 0 0", "G02 X1 Y1 J1\n",
+                {"SURFACE/0.00,-0.01,0.00,0.00,0.00,-1.00,0.0100", "GOTO/0.01,0.01,0.00"}, ""},
+        ArcCase{"full_circle_as_first_block_shows_its_line",
+                "0 0 0",
+                "G02 X0 Y0 I500 (CIRCLE)\nG01 X100\n",
+                {"GOTO/1.00,0.00,0.00"},
+                full_circle_message("G02 X0 Y0 I500 (CIRCLE)\n")},
+        ArcCase{"z_only_block_in_arc_mode_is_a_full_circle",
+                "0 0 0",
+                "G03 X-500 Y500 I500\nZ100\nG01 X100\n",
+                {"SURFACE/-5.00,0.00,0.00,0.00,0.00,1.00,5.00", "GOTO/-0.07,0.88,0.00", "GOTO/-0.31,1.75,0.00",
+                 "GOTO/-0.70,2.55,0.00", "GOTO/-1.22,3.28,0.00", "GOTO/-1.87,3.90,0.00", "GOTO/-2.61,4.39,0.00",
+                 "GOTO/-3.43,4.74,0.00", "GOTO/-4.30,4.95,0.00", "GOTO/-5.00,5.00,0.00", "GOTO/-4.00,5.00,1.00"},
+                full_circle_message("Z100\n")},
+        // A radius beyond 2^48 mm steps by 0 and one of 1e13 mm would need
+        // twelve million points: such arcs get their circle and end point only.
+        ArcCase{"step_of_zero_is_bounded",
+                "0 0 0",
+                "G03 X-30000000000000000 Y30000000000000000 I30000000000000000\n",
+                {"SURFACE/-300000008176926.75,0.00,0.00,0.00,0.00,1.00,300000008176926.75",
+                 "GOTO/-300000008176926.75,300000008176926.75,0.00"},
+                ""},
+        ArcCase{"chain_of_millions_is_bounded",
+                "0 0 0",
+                "G03 X-1000000000000000 Y1000000000000000 I1000000000000000\n",
+                {"SURFACE/-9999999869911.04,0.00,0.00,0.00,0.00,1.00,9999999869911.04",
+                 "GOTO/-9999999869911.04,9999999869911.04,0.00"},
+                ""},
+        ArcCase{"absurd_centre_finishes_at_once",
+                "0 0 0",
+                "G02 X100 Y-100 I28147497671065600\n",
+                {"SURFACE/-281474976710656.00,0.00,0.00,0.00,0.00,-1.00,281474976710656.0000", "GOTO/1.00,-1.00,0.00"},
+                ""}),
+    [](const ::testing::TestParamInfo<ArcCase>& info) { return std::string(info.param.name); });
+
+// Numbers of one statement, e.g. "GOTO/1.00,2.00,3.00" gives {1, 2, 3}.
+std::vector<double> statement_values(const std::string& line)
+{
+    std::vector<double> values;
+    std::stringstream numbers(line.substr(line.find('/') + 1));
+    for (std::string field; std::getline(numbers, field, ',');) values.push_back(std::stod(field));
+    return values;
+}
+
+// A program of single-quadrant arcs in every quadrant and both directions,
+// with straight moves between them: every chain point lies on the circle of
+// its SURFACE statement, within what the 0.01 mm grid and the shift toward
+// zero allow, and the chain runs in the direction of the arc.
+TEST(ArcChains, LieOnTheirCircles)
+{
+    std::mt19937 random(866);
+    std::string program;
+    struct Quadrant {
+        int cos_sign, sin_sign;
+    };
+    const Quadrant quadrants[] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+    int arcs = 0;
+    for (int round = 0; round < 60; ++round) {
+        const Quadrant q = quadrants[round % 4];
+        bool clockwise = (round / 4) % 2 == 1;
+        long radius = 50 + static_cast<long>(random() % 50000); // 0.5 to 500 mm in 0.01 mm
+        // From one axis of the circle to the other within the quadrant.
+        long start_x = q.cos_sign * radius, start_y = 0;
+        long end_x = 0, end_y = q.sin_sign * radius;
+        if (clockwise != (q.cos_sign * q.sin_sign < 0)) std::swap(start_x, end_x), std::swap(start_y, end_y);
+        char block[128];
+        std::snprintf(block, sizeof block, "G0%d X%ld Y%ld I%ld J%ld\n", clockwise ? 2 : 3, end_x - start_x,
+                      end_y - start_y, start_x == 0 ? 0L : radius, start_y == 0 ? 0L : radius);
+        program += block;
+        program += "G01 X" + std::to_string(random() % 2000) + " Y-" + std::to_string(random() % 2000) + "\n";
+        ++arcs;
+    }
+    Conversion run = convert(program, "2 T 0 0 5");
+    ASSERT_EQ(run.exit_status, 0);
+    ASSERT_EQ(run.console, completed_console("PART1_t.dat"));
+
+    // Each SURFACE statement is followed by the arc's chain and end point,
+    // then by the one point of the straight move after the arc.
+    std::vector<std::vector<std::string>> arcs_written;
+    std::stringstream lines(run.file);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("      SURFACE/", 0) == 0) arcs_written.push_back({line});
+        else if (line.rfind("      GOTO/", 0) == 0 && !arcs_written.empty()) arcs_written.back().push_back(line);
+    }
+    int surfaces = static_cast<int>(arcs_written.size());
+    int chain_points = 0;
+    for (std::vector<std::string>& written : arcs_written) {
+        ASSERT_GE(written.size(), 3u);
+        written.pop_back(); // the straight move
+        std::vector<double> circle = statement_values(written[0]);
+        bool clockwise = circle[5] < 0;
+        double last_angle = std::nan("");
+        for (std::size_t i = 1; i < written.size(); ++i) {
+            std::vector<double> point = statement_values(written[i]);
+            // Written centre and point both stand up to 0.01 mm off the true ones.
+            double distance = std::hypot(point[0] - circle[0], point[1] - circle[1]);
+            EXPECT_NEAR(distance, circle[6], 0.03) << written[i];
+            double angle = std::atan2(point[1] - circle[1], point[0] - circle[0]);
+            if (!std::isnan(last_angle)) {
+                double turn = std::remainder(angle - last_angle, 2 * M_PI);
+                EXPECT_GT(clockwise ? -turn : turn, 0) << written[i];
+                // Neighbouring points span no more than the chord allowed (measured
+                // on the written 0.01 mm grid, so with a little slack).
+                double chord_sagitta = circle[6] * (1 - std::cos(turn / 2));
+                EXPECT_LT(chord_sagitta, 0.021) << written[i];
+            }
+            last_angle = angle;
+            ++chain_points;
+        }
+    }
+    EXPECT_EQ(surfaces, arcs);
+    EXPECT_GT(chain_points, 20 * arcs);
+}
+
+} // namespace

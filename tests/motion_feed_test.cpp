@@ -1,0 +1,54 @@
+// Feed codes of the H33 controller, decoded by their bands.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "motion/coded_feed.h"
+#include "support/run_binary.h"
+
+namespace {
+
+struct FeedCase {
+    double code;
+    const char* written; // after FEDRAT/
+    bool message;
+};
+
+class CodedFeed : public ::testing::TestWithParam<FeedCase> {};
+
+TEST_P(CodedFeed, WritesTheDecodedRate)
+{
+    const FeedCase& c = GetParam();
+    auto state = std::make_unique<ConversionState>();
+    char* console = nullptr;
+    std::size_t console_size = 0;
+    state->console_out = open_memstream(&console, &console_size);
+    cl_output_attach(state->output_file, nullptr);
+
+    write_coded_feed(*state, c.code);
+    std::fclose(state->console_out);
+    std::string console_text(console, console_size);
+    std::free(console);
+
+    EXPECT_EQ(std::string(state->output_file.buffer, state->output_file.used),
+              std::string("      FEDRAT/") + c.written + "\r\n");
+    EXPECT_EQ(console_text, c.message ? cp866("Неверно задана подача!\n") : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bands, CodedFeed,
+    ::testing::Values(FeedCase{0, "0.0", false}, FeedCase{-0.0, "0.0", false}, FeedCase{512, "12.0", false},
+                      FeedCase{4512, "12.0", false}, FeedCase{612, "120.0", false}, FeedCase{712, "1200.0", false},
+                      FeedCase{4712, "1200.0", false}, FeedCase{799, "9900.0", false}, FeedCase{412, "1.2", false},
+                      FeedCase{312, "0.1", false}, FeedCase{301, "0.0", false}, FeedCase{325, "0.3", false},
+                      FeedCase{512.5, "12.5", false}, FeedCase{400, "1.0", false}, FeedCase{500, "10.0", false},
+                      FeedCase{600, "100.0", false}, FeedCase{700, "1000.0", false}, FeedCase{4700, "1000.0", false},
+                      FeedCase{4400, "1.0", false}, FeedCase{800, "10000.0", false},
+                      FeedCase{4000, "330000.0", false}, FeedCase{4850, "15000.0", false},
+                      FeedCase{300, "300.0", true}, FeedCase{250, "250.0", true}, FeedCase{-512, "-512.0", true},
+                      FeedCase{4001, "4001.0", true}, FeedCase{4300, "4300.0", true}, FeedCase{0.5, "0.5", true}));
+
+} // namespace

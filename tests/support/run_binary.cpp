@@ -1,0 +1,135 @@
+#include "support/run_binary.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+ScratchDir::ScratchDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "nc2cl-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path = pattern;
+}
+
+ScratchDir::~ScratchDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+void ScratchDir::write(const std::string& name, std::string_view bytes) const
+{
+    std::ofstream file(path / name, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ScratchDir::read(const std::string& name) const
+{
+    std::ifstream file(path / name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+bool ScratchDir::exists(const std::string& name) const
+{
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(path / name, ignored));
+}
+
+BinaryRun run_binary(const std::filesystem::path& cwd, std::string_view replies, const char* stdin_path, const char* binary)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    int to_child[2];
+    int from_child[2];
+    if (::pipe(to_child) != 0 || ::pipe(from_child) != 0) throw std::runtime_error("pipe failed");
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (stdin_path != nullptr) posix_spawn_file_actions_addopen(&actions, 0, stdin_path, O_RDONLY, 0);
+    else posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, from_child[1], 1);
+    posix_spawn_file_actions_addclose(&actions, to_child[1]);
+    posix_spawn_file_actions_addclose(&actions, from_child[0]);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+
+    std::string program = binary;
+    char* argv[] = {program.data(), nullptr};
+    pid_t child = 0;
+    int spawned = posix_spawn(&child, binary, &actions, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(to_child[0]);
+    ::close(from_child[1]);
+    if (spawned != 0) throw std::runtime_error("spawn failed");
+
+    // Replies are written from a thread of their own, so that a long console
+    // output can never block the child while it waits for input.
+    std::thread feeder([fd = to_child[1], replies] {
+        std::size_t done = 0;
+        while (done < replies.size()) {
+            ssize_t n = ::write(fd, replies.data() + done, replies.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+    });
+
+    BinaryRun run;
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(from_child[0], chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        run.console.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(from_child[0]);
+    feeder.join();
+
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string cp866(std::string_view utf8)
+{
+    // Only the letters the converter's texts use: А..я and Ё/ё are enough.
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        unsigned code = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+        i += 2;
+        unsigned byte = 0;
+        if (code >= 0x410 && code <= 0x43F) byte = 0x80 + (code - 0x410);      // А..п
+        else if (code >= 0x440 && code <= 0x44F) byte = 0xE0 + (code - 0x440); // р..я
+        else if (code == 0x401) byte = 0xF0;                                   // Ё
+        else if (code == 0x451) byte = 0xF1;                                   // ё
+        else throw std::runtime_error("no cp866 byte for this letter");
+        out += static_cast<char>(byte);
+    }
+    return out;
+}

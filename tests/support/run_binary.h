@@ -1,0 +1,36 @@
+// Runs the real converter as the shop runs it: in a directory of its own,
+// with the operator's replies piped to standard input and no terminal.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+struct BinaryRun {
+    int exit_status = -1; // the process's exit status, or -1 when it did not exit normally
+    std::string console;  // everything written to standard output, as bytes
+};
+
+// A fresh temporary directory, removed with everything in it at the end of the test.
+struct ScratchDir {
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    void write(const std::string& name, std::string_view bytes) const;
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+
+    std::filesystem::path path;
+};
+
+// Runs `binary` (default: the converter) in `cwd`, in a session of its own
+// so that it has no controlling terminal. `replies` goes to its standard
+// input, which is then closed; `stdin_path`, when given, is opened as standard
+// input instead.
+BinaryRun run_binary(const std::filesystem::path& cwd, std::string_view replies, const char* stdin_path = nullptr,
+                     const char* binary = NC2CL_BINARY);
+
+// Texts of the console as written, for building expected output.
+std::string cp866(std::string_view utf8);
