@@ -50,12 +50,15 @@ char* put_literal(char* out, const char* text) {
 // Reference path: every decimal digit of the double, then two roundings on the
 // digit string.
 
-// Unsigned integer of 32-bit limbs, least significant first. 84 limbs hold the
-// largest value needed, 2^53 * 5^1074 (about 2548 bits).
-struct BigNat {
-    std::array<std::uint32_t, 84> limb{};
+// Unsigned integer in base 10^9 (each 32-bit limb holds nine decimal digits),
+// least significant first, so its decimal digits are read off the limbs. 87
+// limbs hold the largest value needed, 2^53 * 5^1074 (767 digits).
+struct DecimalNat {
+    std::array<std::uint32_t, 87> limb;  // only the first `size` are set
     int size = 0;
 };
+
+constexpr std::uint32_t limb_base = 1000000000;
 
 constexpr std::array<std::uint32_t, 14> pow5_u32 = [] {
     std::array<std::uint32_t, 14> t{};
@@ -67,44 +70,30 @@ constexpr std::array<std::uint32_t, 14> pow5_u32 = [] {
     return t;
 }();
 
-void mul_small(BigNat& n, std::uint32_t factor) {
+void append_limbs(DecimalNat& n, std::uint64_t v) {
+    for (; v != 0; v /= limb_base) n.limb[n.size++] = static_cast<std::uint32_t>(v % limb_base);
+}
+
+// n *= factor; limb * factor + carry < 10^9 * 2^32 fits 64 bits.
+void mul_small(DecimalNat& n, std::uint32_t factor) {
     std::uint64_t carry = 0;
     for (int i = 0; i < n.size; ++i) {
         const std::uint64_t t = std::uint64_t{n.limb[i]} * factor + carry;
-        n.limb[i] = static_cast<std::uint32_t>(t);
-        carry = t >> 32;
+        n.limb[i] = static_cast<std::uint32_t>(t % limb_base);
+        carry = t / limb_base;
     }
-    if (carry != 0) n.limb[n.size++] = static_cast<std::uint32_t>(carry);
+    append_limbs(n, carry);
 }
 
-// Divides in place by 10^9 and returns the remainder (a constant divisor, so
-// the compiler multiplies instead of dividing).
-std::uint32_t divide_by_billion(BigNat& n) {
-    constexpr std::uint64_t divisor = 1000000000;
-    std::uint64_t rem = 0;
-    for (int i = n.size - 1; i >= 0; --i) {
-        const std::uint64_t t = (rem << 32) | n.limb[i];
-        n.limb[i] = static_cast<std::uint32_t>(t / divisor);
-        rem = t % divisor;
+std::string decimal_digits(const DecimalNat& n) {
+    if (n.size == 0) return "0";
+    std::string digits = std::to_string(n.limb[n.size - 1]);
+    for (int i = n.size - 2; i >= 0; --i) {
+        char nine[9];
+        std::uint32_t chunk = n.limb[i];
+        for (int d = 8; d >= 0; --d, chunk /= 10) nine[d] = static_cast<char>('0' + chunk % 10);
+        digits.append(nine, 9);
     }
-    while (n.size > 0 && n.limb[n.size - 1] == 0) --n.size;
-    return static_cast<std::uint32_t>(rem);
-}
-
-// Consumes n.
-std::string decimal_digits(BigNat& n) {
-    // Nine digits per division by 10^9, filled in from the end; a limb holds
-    // under 9.7 digits, so 10 per limb and one spare chunk are room enough.
-    std::string digits(static_cast<std::size_t>(n.size) * 10 + 9, '0');
-    std::size_t end = digits.size();
-    while (n.size > 0) {
-        std::uint32_t chunk = divide_by_billion(n);
-        for (int i = 0; i < 9; ++i) {
-            digits[--end] = static_cast<char>('0' + chunk % 10);
-            chunk /= 10;
-        }
-    }
-    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
     return digits;
 }
 
@@ -182,8 +171,7 @@ void put_digits(char* out, std::uint64_t v, int width) {
         const auto pair = static_cast<unsigned>(v % 100) * 2;
         v /= 100;
         p -= 2;
-        p[0] = digit_pairs[pair];
-        p[1] = digit_pairs[pair + 1];
+        std::memcpy(p, digit_pairs + pair, 2);
         width -= 2;
     }
     if (width == 1) *--p = static_cast<char>('0' + v);
@@ -215,10 +203,10 @@ std::string fixed_text_reference(double value, int decimals) {
 
     // m = mantissa * 2^exponent = n / 10^frac_len, with n an integer:
     // for exponent < 0, mantissa * 2^e = mantissa * 5^-e / 10^-e.
-    BigNat n;
-    for (std::uint64_t m = p.mantissa; m != 0; m >>= 32) n.limb[n.size++] = static_cast<std::uint32_t>(m);
+    DecimalNat n;
+    append_limbs(n, p.mantissa);
     int frac_len = 0;
-    // Factors of 2^31 and 5^13, the largest powers that fit a limb.
+    // In factors of 2^31 and 5^13, the largest powers of 2 and 5 below 2^32.
     if (p.exponent >= 0) {
         for (int e = p.exponent; e > 0; e -= 31) mul_small(n, std::uint32_t{1} << std::min(e, 31));
     } else {
@@ -276,13 +264,15 @@ char* put_fixed(char* out, double value, int decimals) {
     // 2^b <= m < 2^(b+1), so m has k or k + 1 integer digits (k <= 0 below 1):
     // 78913 / 2^18 is log10(2) rounded down, exact enough for |b| < 1700.
     const int b = p.exponent + 63 - std::countl_zero(p.mantissa);
-    int k = ((b * 78913) >> 18) + 1;
+    const int k = ((b * 78913) >> 18) + 1;
 
     // m < 10^(k+1) <= 10^-(decimals+1): even after the 17-digit rounding it
     // stays at or below a tenth of the last decimal, so every digit is 0.
     if (k + 1 <= -decimals - 1) return put_zero_text(out, decimals);
 
-    // Outside this range the 128-bit products below could overflow.
+    // From 2^52 up, and below 10^-5 (q > 22 below), the 128-bit arithmetic
+    // would overflow: the reference writes those, which the converter never
+    // produces as coordinates or feeds.
     if (p.exponent >= 0 || k < -5) {
         const std::string text = fixed_text_reference(value, decimals);
         const std::size_t skip = p.negative ? 1 : 0;

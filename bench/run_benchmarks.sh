@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Whole-process benchmark of the converter: generates large part programs,
+# converts each through the binary five times with the replies piped and no
+# terminal, and prints the median wall time, blocks per second, output
+# megabytes per second, arc chain points per second and peak resident memory,
+# beside the time `cat` needs for the same input and output files.
+#
+#   bench/run_benchmarks.sh [BLOCKS]      (default 1000000)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+blocks=${1:-1000000}
+runs=5
+
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-bench -j --target nc2cl generate_part_program >/dev/null
+converter=$PWD/build-bench/nc2cl
+generator=$PWD/build-bench/bench/generate_part_program
+work=$PWD/build-bench/data
+mkdir -p "$work"
+cd "$work"
+
+# Median of the numbers on standard input.
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# Wall seconds of one run of the command in "$@".
+wall() {
+    local start end
+    start=$(date +%s%N)
+    "$@"
+    end=$(date +%s%N)
+    awk -v ns=$((end - start)) 'BEGIN { printf "%.6f\n", ns / 1e9 }'
+}
+
+convert() { printf '%s 1 T1 0 0 0\n' "$1" | "$converter" >/dev/null; }
+
+printf '%-6s %9s %9s %12s %10s %14s %9s %11s %11s\n' program blocks "median s" "blocks/s" "out MB/s" "points/s" "peak KiB" "cat in s" "cat out s"
+for kind in lines arcs mix; do
+    name=$(echo "$kind" | tr a-z A-Z).TXT
+    read -r straight arcs < <("$generator" "$kind" "$blocks" 866 "$name")
+    output=${name%%.*}_t.dat
+
+    times=$(for _ in $(seq $runs); do wall convert "$name"; done | median)
+    peak=$(/usr/bin/time -f %M sh -c "printf '%s 1 T1 0 0 0\n' $name | $converter >/dev/null" 2>&1 >/dev/null | tail -1)
+    goto_lines=$(grep -c GOTO/ "$output" || true)
+    chain_points=$((goto_lines - straight - arcs))
+    out_bytes=$(stat -c %s "$output")
+    cat_in=$(for _ in $(seq $runs); do wall sh -c "cat $name >/dev/null"; done | median)
+    cat_out=$(for _ in $(seq $runs); do wall sh -c "cat $output >copy.dat"; done | median)
+    rm -f copy.dat
+
+    awk -v k="$kind" -v b="$blocks" -v t="$times" -v o="$out_bytes" -v p="$chain_points" -v m="$peak" \
+        -v ci="$cat_in" -v co="$cat_out" 'BEGIN {
+        printf "%-6s %9d %9.3f %12.0f %10.1f %14.0f %9d %11.3f %11.3f\n", k, b, t, b / t, o / t / 1e6, p / t, m, ci, co
+    }'
+done
+
+# Memory must not grow with the program: a small and a huge straight-move program.
+"$generator" lines 1000 1 SMALL.TXT >/dev/null
+small=$(/usr/bin/time -f %M sh -c "printf 'SMALL.TXT 1 T1 0 0 0\n' | $converter >/dev/null" 2>&1 >/dev/null | tail -1)
+huge_blocks=$((blocks * 10))
+"$generator" lines "$huge_blocks" 1 HUGE.TXT >/dev/null
+huge=$(/usr/bin/time -f %M sh -c "printf 'HUGE.TXT 1 T1 0 0 0\n' | $converter >/dev/null" 2>&1 >/dev/null | tail -1)
+rm -f HUGE.TXT HUGE_t.dat
+echo "peak resident memory: 1000 blocks ${small} KiB, ${huge_blocks} blocks ${huge} KiB"
