@@ -10,12 +10,52 @@ namespace {
 constexpr std::size_t coordinate_buffer = 20;
 constexpr std::size_t code_buffer = 12;
 
+// The first occurrence of each letter a block is read for, found in one pass
+// over the line instead of one search per letter.
+enum Letter { letter_x, letter_y, letter_z, letter_i, letter_j, letter_f, letter_g, letter_count };
+
+struct LetterTable {
+    unsigned char slot[256];
+};
+
+constexpr LetterTable letter_table = [] {
+    LetterTable table{};
+    for (unsigned char& s : table.slot) s = letter_count;
+    table.slot['X'] = letter_x;
+    table.slot['Y'] = letter_y;
+    table.slot['Z'] = letter_z;
+    table.slot['I'] = letter_i;
+    table.slot['J'] = letter_j;
+    table.slot['F'] = letter_f;
+    table.slot['G'] = letter_g;
+    return table;
+}();
+
+struct FirstLetters {
+    const char* at[letter_count + 1];
+};
+
+FirstLetters find_first_letters(const char* block)
+{
+    FirstLetters first{};
+    for (const char* p = block; *p != '\0'; ++p) {
+        unsigned slot = letter_table.slot[static_cast<unsigned char>(*p)];
+        if (first.at[slot] == nullptr) first.at[slot] = p;
+    }
+    return first;
+}
+
+int read_first_word(const FirstLetters& first, Letter letter, char* buffer, std::size_t capacity)
+{
+    return first.at[letter] != nullptr ? read_word_value(first.at[letter], buffer, capacity) : 0;
+}
+
 // One of X, Y, Z: the increment, the accumulated position and its output form.
-void read_axis(const ConversionState& state, const char* block, char letter, float& word, double& step, double& pos,
-               double& out, int& absent)
+void read_axis(const ConversionState& state, const FirstLetters& first, Letter letter, float& word, double& step,
+               double& pos, double& out, int& absent)
 {
     char value[coordinate_buffer];
-    if (read_word(block, letter, value, sizeof value) != 0) {
+    if (read_first_word(first, letter, value, sizeof value) != 0) {
         convert_float_word(value, word);
         step = static_cast<double>(word) * state.unit_scale;
         pos = pos + step;
@@ -26,10 +66,10 @@ void read_axis(const ConversionState& state, const char* block, char letter, flo
     }
 }
 
-double read_centre(const ConversionState& state, const char* block, char letter, float& word)
+double read_centre(const ConversionState& state, const FirstLetters& first, Letter letter, float& word)
 {
     char value[coordinate_buffer];
-    if (read_word(block, letter, value, sizeof value) == 0) return 0;
+    if (read_first_word(first, letter, value, sizeof value) == 0) return 0;
     convert_float_word(value, word);
     return static_cast<double>(word) * state.unit_scale;
 }
@@ -73,14 +113,15 @@ double output_form(double position)
 
 void interpret_block(ConversionState& state, char* block)
 {
-    read_axis(state, block, 'X', state.word_x, state.step_x, state.pos_x, state.out_x, state.no_x);
-    read_axis(state, block, 'Y', state.word_y, state.step_y, state.pos_y, state.out_y, state.no_y);
-    read_axis(state, block, 'Z', state.word_z, state.step_z, state.pos_z, state.out_z, state.no_z);
-    state.centre_i = read_centre(state, block, 'I', state.word_i);
-    state.centre_j = read_centre(state, block, 'J', state.word_j);
+    const FirstLetters first = find_first_letters(block);
+    read_axis(state, first, letter_x, state.word_x, state.step_x, state.pos_x, state.out_x, state.no_x);
+    read_axis(state, first, letter_y, state.word_y, state.step_y, state.pos_y, state.out_y, state.no_y);
+    read_axis(state, first, letter_z, state.word_z, state.step_z, state.pos_z, state.out_z, state.no_z);
+    state.centre_i = read_centre(state, first, letter_i, state.word_i);
+    state.centre_j = read_centre(state, first, letter_j, state.word_j);
 
     char value[code_buffer];
-    if (read_word(block, 'F', value, sizeof value) != 0) {
+    if (read_first_word(first, letter_f, value, sizeof value) != 0) {
         convert_float_word(value, state.word_f);
         state.feed_given = 1;
     } else {
@@ -90,11 +131,11 @@ void interpret_block(ConversionState& state, char* block)
     // Every G of the line, from left to right, each examined once; of two
     // codes of one group the later wins. A G word whose value is no integer
     // (G-, G.5, or beyond the range of an int) acts on nothing.
-    char* first_g = std::strchr(block, 'G');
-    if (first_g == nullptr) return;
+    if (first.at[letter_g] == nullptr) return;
+    char* first_g = block + (first.at[letter_g] - block);
     bool dwell_taken_back = false;
     for (state.g_cursor = first_g; state.g_cursor != nullptr; state.g_cursor = state.g_next) {
-        if (read_word(state.g_cursor, 'G', value, sizeof value) != 0 && convert_int_word(value, state.word_g)) {
+        if (read_word_value(state.g_cursor, value, sizeof value) != 0 && convert_int_word(value, state.word_g)) {
             act_on_code(state, dwell_taken_back);
         }
         state.g_next = std::strchr(state.g_cursor + 1, 'G');

@@ -10,3 +10,6 @@
 // characters; then the buffer is left untouched. Only the first occurrence of
 // the letter is examined.
 int read_word(const char* text, char letter, char* buffer, std::size_t capacity);
+
+// The same for a letter already found: `letter_at` points at it.
+int read_word_value(const char* letter_at, char* buffer, std::size_t capacity);

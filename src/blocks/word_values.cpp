@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -11,6 +12,14 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // Powers of ten that single precision holds exactly.
 constexpr float exact_powers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
+// The library's reading of the number text [begin, end), for the rare texts
+// that the quick reading cannot take.
+[[gnu::noinline]] float library_reading(const char* begin, const char* end)
+{
+    const std::string number(begin, end);
+    return std::strtof(number.c_str(), nullptr);
+}
+
 } // namespace
 
 bool convert_float_word(const char* text, float& value)
@@ -18,47 +27,35 @@ bool convert_float_word(const char* text, float& value)
     const char* p = text;
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
-    const char* first = p;
-    std::uint32_t mantissa = 0;
-    int digits = 0;
+    // Value texts hold at most 19 characters, so all their digits fit 64 bits.
+    std::uint64_t mantissa = 0;
+    const char* integer = p;
+    while (is_digit(*p)) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    const bool integer_digits = p != integer;
     int fraction_digits = 0;
-    while (is_digit(*p)) {
-        if (mantissa != 0 || *p != '0') ++digits;
-        mantissa = mantissa * 10u + static_cast<std::uint32_t>(*p++ - '0');
-        if (digits > 7) break;
-    }
-    bool integer_part = p != first;
-    if (digits <= 7 && *p == '.') {
+    if (*p == '.') {
         const char* fraction = ++p;
-        while (digits <= 7 && is_digit(*p)) {
-            if (mantissa != 0 || *p != '0') ++digits;
-            mantissa = mantissa * 10u + static_cast<std::uint32_t>(*p++ - '0');
-        }
+        while (is_digit(*p)) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
         fraction_digits = static_cast<int>(p - fraction);
-        if (!integer_part && fraction_digits == 0) return false;
-    } else if (!integer_part) {
-        return false;
     }
-    if (digits <= 7 && !is_digit(*p) && fraction_digits <= 10) {
-        // Both operands are exact floats, so the one correctly rounded
-        // division gives the same single-precision value as the full reading.
-        float magnitude = static_cast<float>(mantissa) / exact_powers[fraction_digits];
-        value = negative ? -magnitude : magnitude;
+    if (!integer_digits && fraction_digits == 0) return false;
+    float magnitude = 0;
+    if (p - text > 19) {
+        value = library_reading(text, p);
         return true;
     }
-    // Long value texts: the library reading, on the number's own text only
-    // (value texts are at most 19 characters and hold no exponent).
-    char number[24];
-    std::size_t length = 0;
-    const char* q = text;
-    if (*q == '+' || *q == '-') number[length++] = *q++;
-    while (is_digit(*q) && length < 22) number[length++] = *q++;
-    if (*q == '.') {
-        number[length++] = *q++;
-        while (is_digit(*q) && length < 22) number[length++] = *q++;
+    if (fraction_digits == 0) {
+        // One correctly rounded conversion of the exact integer.
+        magnitude = static_cast<float>(mantissa);
+    } else if (mantissa <= (1u << 24) && fraction_digits <= 10) {
+        // Both operands are exact floats, so the one correctly rounded
+        // division gives the same single-precision value as the full reading.
+        magnitude = static_cast<float>(mantissa) / exact_powers[fraction_digits];
+    } else {
+        value = library_reading(text, p);
+        return true;
     }
-    number[length] = '\0';
-    value = std::strtof(number, nullptr);
+    value = negative ? -magnitude : magnitude;
     return true;
 }
 

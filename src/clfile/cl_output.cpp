@@ -17,14 +17,14 @@ void cl_output_attach(ClOutput& out, std::FILE* file)
     out.file = file;
     out.failed = false;
     out.used = 0;
+    out.z_length = 0;
     // The buffer above is the only one: the stream's own would copy every byte twice.
     if (file != nullptr) std::setvbuf(file, nullptr, _IONBF, 0);
 }
 
-char* cl_reserve(ClOutput& out)
+void cl_make_room(ClOutput& out)
 {
     if (sizeof out.buffer - out.used < cl_statement_capacity) hand_to_file(out);
-    return out.buffer + out.used;
 }
 
 bool cl_output_close(ClOutput& out)

@@ -5,14 +5,23 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
+
+#include "clfile/number_text.h"
 
 struct ClOutput {
     std::FILE* file;
     bool failed;
     std::size_t used;
     char buffer[1 << 16];
+    // The text of the last Z value written: it stays the same along an arc's
+    // chain and over most straight moves, so it is formatted once.
+    std::uint64_t z_bits;
+    std::size_t z_length; // 0 while no Z was written
+    char z_text[number_text_capacity];
 };
 
 // Largest single statement: a circle with four numbers of full magnitude.
@@ -20,9 +29,17 @@ constexpr std::size_t cl_statement_capacity = 2048;
 
 void cl_output_attach(ClOutput& out, std::FILE* file);
 
+// Hands the buffered statements to the file when less than
+// cl_statement_capacity bytes of room are left.
+void cl_make_room(ClOutput& out);
+
 // Room for at least cl_statement_capacity bytes at the returned position;
 // cl_commit records what was placed there.
-char* cl_reserve(ClOutput& out);
+inline char* cl_reserve(ClOutput& out)
+{
+    if (sizeof out.buffer - out.used < cl_statement_capacity) cl_make_room(out);
+    return out.buffer + out.used;
+}
 inline void cl_commit(ClOutput& out, char* end) { out.used = static_cast<std::size_t>(end - out.buffer); }
 
 // Hands everything buffered to the file and closes it. True when every byte
@@ -34,6 +51,6 @@ void cl_output_abandon(ClOutput& out);
 
 inline char* put_text(char* at, std::string_view text)
 {
-    for (char c : text) *at++ = c;
-    return at;
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
 }

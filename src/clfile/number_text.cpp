@@ -159,9 +159,13 @@ std::uint64_t div_pow10(std::uint64_t x, int p) {
 }
 
 int count_digits(std::uint64_t v) {
-    int n = 1;
-    while (n < 20 && v >= pow10_u64[n]) ++n;
-    return n;
+    // From the bit length: 1233 / 4096 is just below log10(2), so the
+    // estimate is the count or one less, and one look at the table tells
+    // which. v | 1 has the digits of v and gives 0 its one digit.
+    const std::uint64_t w = v | 1;
+    const int bits = 64 - std::countl_zero(w);
+    const int estimate = (bits * 1233) >> 12;
+    return estimate + (w >= pow10_u64[static_cast<std::size_t>(estimate)] ? 1 : 0);
 }
 
 // Writes exactly `width` digits of v (which must be below 10^width).
@@ -175,6 +179,27 @@ void put_digits(char* out, std::uint64_t v, int width) {
         width -= 2;
     }
     if (width == 1) *--p = static_cast<char>('0' + v);
+}
+
+// The common case of put_digits, in 32-bit arithmetic: v < 10^9.
+void put_digits32(char* out, std::uint32_t v, int width) {
+    char* p = out + width;
+    while (width >= 2) {
+        const std::uint32_t rest = v / 100;
+        const auto pair = (v - rest * 100) * 2;
+        v = rest;
+        p -= 2;
+        std::memcpy(p, digit_pairs + pair, 2);
+        width -= 2;
+    }
+    if (width == 1) *--p = static_cast<char>('0' + v);
+}
+
+// The digits of v < 10^9 without leading zeros ("0" for 0).
+char* put_small_integer(char* out, std::uint32_t v) {
+    const int width = count_digits(v);
+    put_digits32(out, v, width);
+    return out + width;
 }
 
 char* put_zero_text(char* out, int decimals) {
@@ -254,7 +279,7 @@ std::string fixed_text_reference(double value, int decimals) {
     return text;
 }
 
-char* put_fixed(char* out, double value, int decimals) {
+char* number_text_detail::put_fixed_general(char* out, double value, int decimals) {
     const DoubleParts p = split(value);
     if (p.nan) return put_literal(out, "nan");
     if (p.negative) *out++ = '-';
@@ -307,6 +332,15 @@ char* put_fixed(char* out, double value, int decimals) {
         frac_part = (s17 - int_part * pow10_u64[q]) * pow10_u64[decimals - q];
     }
 
+    if (int_part < 1000000000 && decimals <= 9) {
+        out = put_small_integer(out, static_cast<std::uint32_t>(int_part));
+        if (decimals > 0) {
+            *out++ = '.';
+            put_digits32(out, static_cast<std::uint32_t>(frac_part), decimals);
+            out += decimals;
+        }
+        return out;
+    }
     const int int_len = count_digits(int_part);
     put_digits(out, int_part, int_len);
     out += int_len;

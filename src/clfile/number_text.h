@@ -21,8 +21,10 @@ constexpr int number_text_max_decimals = 17;
 // number_text_capacity bytes of room, and returns the end of the text (no
 // terminator is written). Infinities and NaN, which the converter never
 // produces, are written as "inf", "-inf" and "nan".
-char* put_fixed(char* out, double value, int decimals);
+inline char* put_fixed(char* out, double value, int decimals);
 
 // Slow reference path of the same rule, from the full decimal expansion of the
 // double. Kept to check put_fixed against.
 std::string fixed_text_reference(double value, int decimals);
+
+#include "clfile/number_text_inline.h"

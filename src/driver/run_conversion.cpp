@@ -84,20 +84,24 @@ void clear_block_fields(ConversionState& state)
 bool convert_blocks(ConversionState& state)
 {
     TextInput& in = state.input_file;
-    state.current_block = read_line_piece(in, state.line_current) ? state.line_current : nullptr;
+    std::size_t current_length = read_line_piece(in, state.line_current);
+    state.current_block = current_length != 0 ? state.line_current : nullptr;
     if (in.failed) return false;
-    if (state.current_block != nullptr) std::strcpy(state.block_text, state.line_current);
-    state.next_block = read_line_piece(in, state.line_next) ? state.line_next : nullptr;
+    if (state.current_block != nullptr) std::memcpy(state.block_text, state.line_current, current_length + 1);
+    std::size_t next_length = read_line_piece(in, state.line_next);
+    state.next_block = next_length != 0 ? state.line_next : nullptr;
     if (in.failed) return false;
 
     while (state.current_block != nullptr) {
         interpret_block(state, state.current_block);
         emit_motion(state);
         if (state.next_block == nullptr) break;
-        std::strcpy(state.line_current, state.line_next);
-        std::strcpy(state.block_text, state.line_current);
+        // The piece and its terminator; a NUL byte inside ends its text all the same.
+        std::memcpy(state.line_current, state.line_next, next_length + 1);
+        std::memcpy(state.block_text, state.line_current, next_length + 1);
         clear_block_fields(state);
-        state.next_block = read_line_piece(in, state.line_next) ? state.line_next : nullptr;
+        next_length = read_line_piece(in, state.line_next);
+        state.next_block = next_length != 0 ? state.line_next : nullptr;
         if (in.failed) return false;
     }
     return true;

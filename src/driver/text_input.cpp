@@ -49,27 +49,27 @@ void text_input_attach(TextInput& in, std::FILE* file)
     in.end = 0;
 }
 
-bool read_line_piece(TextInput& in, char* line)
+std::size_t read_line_piece(TextInput& in, char* line)
 {
     std::size_t length = 0;
     while (length < line_piece_limit) {
-        // Fast path: copy plain bytes straight from the buffer.
-        if (in.begin < in.end) {
-            std::size_t room = line_piece_limit - length;
-            std::size_t avail = in.end - in.begin;
-            std::size_t n = avail < room ? avail : room;
-            const char* from = in.buffer + in.begin;
-            std::size_t plain = 0;
-            while (plain < n) {
-                char c = from[plain];
-                if (c == '\n' || c == '\r' || c == ctrl_z) break;
-                ++plain;
-            }
-            std::memcpy(line + length, from, plain);
-            length += plain;
-            in.begin += plain;
-            if (plain == n && length < line_piece_limit) continue;
-            if (length == line_piece_limit) break;
+        if (!fill(in)) break;
+        // Plain bytes go straight from the buffer, up to the line feed; a
+        // carriage return or a Ctrl-Z is read byte by byte.
+        const char* from = in.buffer + in.begin;
+        std::size_t room = line_piece_limit - length;
+        std::size_t n = in.end - in.begin < room ? in.end - in.begin : room;
+        const char* line_feed = static_cast<const char*>(std::memchr(from, '\n', n));
+        const std::size_t segment = line_feed != nullptr ? static_cast<std::size_t>(line_feed - from) + 1 : n;
+        std::size_t plain = segment;
+        if (const void* cr = std::memchr(from, '\r', plain)) plain = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
+        if (const void* end = std::memchr(from, ctrl_z, plain)) plain = static_cast<std::size_t>(static_cast<const char*>(end) - from);
+        std::memcpy(line + length, from, plain);
+        length += plain;
+        in.begin += plain;
+        if (plain == segment) {
+            if (line_feed != nullptr) break;
+            continue;
         }
         int c = next_char(in);
         if (c < 0) break;
@@ -77,7 +77,7 @@ bool read_line_piece(TextInput& in, char* line)
         if (c == '\n') break;
     }
     line[length] = '\0';
-    return length != 0 && !in.failed;
+    return in.failed ? 0 : length;
 }
 
 void text_input_close(TextInput& in)

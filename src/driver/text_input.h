@@ -20,8 +20,8 @@ constexpr std::size_t line_piece_limit = 98;
 void text_input_attach(TextInput& in, std::FILE* file);
 
 // Reads the next piece of a line into `line` (room for line_piece_limit + 1
-// bytes) and terminates it. False when the input held no further character
-// or a read failed (then `failed` is set).
-bool read_line_piece(TextInput& in, char* line);
+// bytes) and terminates it. Returns its length in bytes, or 0 when the input
+// held no further character or a read failed (then `failed` is set).
+std::size_t read_line_piece(TextInput& in, char* line);
 
 void text_input_close(TextInput& in);
