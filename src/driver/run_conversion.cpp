@@ -65,21 +65,6 @@ int stop_on_read_error(ConversionState& state)
     return 1;
 }
 
-void clear_block_fields(ConversionState& state)
-{
-    state.no_x = 0;
-    state.no_y = 0;
-    state.no_z = 0;
-    state.word_x = 0;
-    state.word_y = 0;
-    state.word_z = 0;
-    state.word_i = 0;
-    state.word_j = 0;
-    state.dwell_flag = 0;
-    state.feed_given = 0;
-    state.word_f = 0;
-}
-
 // One pass over the part program with one line of look-ahead. False on a read error.
 bool convert_blocks(ConversionState& state)
 {
@@ -108,6 +93,21 @@ bool convert_blocks(ConversionState& state)
 }
 
 } // namespace
+
+void clear_block_fields(ConversionState& state)
+{
+    state.no_x = 0;
+    state.no_y = 0;
+    state.no_z = 0;
+    state.word_x = 0;
+    state.word_y = 0;
+    state.word_z = 0;
+    state.word_i = 0;
+    state.word_j = 0;
+    state.dwell_flag = 0;
+    state.feed_given = 0;
+    state.word_f = 0;
+}
 
 void derive_output_name(ConversionState& state)
 {

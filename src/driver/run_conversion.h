@@ -26,6 +26,10 @@ RunActions system_run_actions();
 // output_name of `state` from its input_name.
 void derive_output_name(ConversionState& state);
 
+// Clears the per-block fields of `state` (absence flags, word values, dwell
+// mark, feed flag) as the block loop does between two blocks.
+void clear_block_fields(ConversionState& state);
+
 // Runs one whole conversion on a zero-filled `state` and returns the exit
 // status: 0 for a completed run, 1 when a file cannot be opened, read or written.
 int run_conversion(ConversionState& state, std::FILE* console_in, std::FILE* console_out, const RunActions& actions);

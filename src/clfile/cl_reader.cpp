@@ -1,0 +1,322 @@
+#include "clfile/cl_reader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "clfile/statement_texts.h"
+
+namespace {
+
+constexpr std::size_t excerpt_limit = 80;
+
+std::string_view after_word(std::string_view line, std::string_view word)
+{
+    return line.substr(word.size());
+}
+
+bool starts_with(std::string_view line, std::string_view word) { return line.substr(0, word.size()) == word; }
+
+// The comma-separated fields of a statement's values.
+std::vector<std::string_view> fields_of(std::string_view values)
+{
+    std::vector<std::string_view> fields;
+    for (;;) {
+        const std::size_t comma = values.find(',');
+        fields.push_back(values.substr(0, comma));
+        if (comma == std::string_view::npos) return fields;
+        values.remove_prefix(comma + 1);
+    }
+}
+
+// A field of the line in quotes. Built by appending: g++ 12 warns wrongly
+// about chains of + on short strings.
+std::string quoted(std::string_view field)
+{
+    std::string text;
+    text.reserve(field.size() + 2);
+    text += '"';
+    text.append(field);
+    text += '"';
+    return text;
+}
+
+std::string decimals_text(int decimals)
+{
+    return std::to_string(decimals) + (decimals == 1 ? " decimal" : " decimals");
+}
+
+// A number as the writer spells it: an optional minus, digits, a point and
+// exactly `decimals` decimals; nothing else.
+bool parse_fixed(std::string_view field, int decimals, double& value, std::string& why)
+{
+    std::size_t at = 0;
+    if (at < field.size() && field[at] == '-') ++at;
+    const std::size_t first_digit = at;
+    while (at < field.size() && field[at] >= '0' && field[at] <= '9') ++at;
+    const std::size_t integer_digits = at - first_digit;
+    bool point = at < field.size() && field[at] == '.';
+    std::size_t fraction_digits = 0;
+    if (point) {
+        ++at;
+        while (at + fraction_digits < field.size() && field[at + fraction_digits] >= '0' &&
+               field[at + fraction_digits] <= '9') {
+            ++fraction_digits;
+        }
+    }
+    const bool shaped = integer_digits > 0 && point && at + fraction_digits == field.size();
+    if (!shaped || fraction_digits != static_cast<std::size_t>(decimals)) {
+        why = quoted(field);
+        why += " is no number with ";
+        why += decimals_text(decimals);
+        return false;
+    }
+    const auto result = std::from_chars(field.data(), field.data() + field.size(), value, std::chars_format::fixed);
+    if (result.ec != std::errc() || result.ptr != field.data() + field.size()) {
+        why = quoted(field);
+        why += " is too large a number";
+        return false;
+    }
+    return true;
+}
+
+bool parse_point(std::string_view values, std::string_view statement, ClStatement& s, std::string& why)
+{
+    const std::vector<std::string_view> fields = fields_of(values);
+    if (fields.size() != 3) {
+        why = std::string(statement) + " takes three numbers x,y,z with " + decimals_text(coordinate_decimals);
+        return false;
+    }
+    return parse_fixed(fields[0], coordinate_decimals, s.x, why) &&
+           parse_fixed(fields[1], coordinate_decimals, s.y, why) &&
+           parse_fixed(fields[2], coordinate_decimals, s.z, why);
+}
+
+bool parse_tool(std::string_view name, std::string& why)
+{
+    if (name.size() > cl_tool_name_limit) {
+        why = "a tool name has at most " + std::to_string(cl_tool_name_limit) + " characters";
+        return false;
+    }
+    for (char c : name) {
+        if (c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\0') {
+            why = "a tool name holds no white space or NUL";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool parse_circle(std::string_view values, ClStatement& s, std::string& why)
+{
+    const std::vector<std::string_view> fields = fields_of(values);
+    const std::string shape = "SURFACE/ takes cx,cy,z, the axis " + std::string(clockwise_axis_text) + " or " +
+                              std::string(counter_clockwise_axis_text) + " and the radius";
+    if (fields.size() != 7) {
+        why = shape;
+        return false;
+    }
+    if (!parse_fixed(fields[0], coordinate_decimals, s.x, why) ||
+        !parse_fixed(fields[1], coordinate_decimals, s.y, why) ||
+        !parse_fixed(fields[2], coordinate_decimals, s.z, why)) {
+        return false;
+    }
+    // The axis is compared as one text, the way the writer puts it down.
+    const std::size_t axis_begin = static_cast<std::size_t>(fields[3].data() - values.data());
+    const std::size_t axis_end = static_cast<std::size_t>(fields[5].data() + fields[5].size() - values.data());
+    const std::string_view axis = values.substr(axis_begin, axis_end - axis_begin);
+    int decimals = 0;
+    if (axis == clockwise_axis_text) {
+        s.clockwise = true;
+        decimals = clockwise_radius_decimals;
+    } else if (axis == counter_clockwise_axis_text) {
+        s.clockwise = false;
+        decimals = counter_clockwise_radius_decimals;
+    } else {
+        why = shape;
+        return false;
+    }
+    if (!parse_fixed(fields[6], decimals, s.value, why)) {
+        why += s.clockwise ? " (the radius of a clockwise circle)" : " (the radius of a counter-clockwise circle)";
+        return false;
+    }
+    if (fields[6][0] == '-') {
+        why = "a radius is never negative";
+        return false;
+    }
+    return true;
+}
+
+std::string expected_statement(ClKind kind)
+{
+    switch (kind) {
+    case ClKind::header:
+        return "expected the header \"" + std::string(header_text) + "\"";
+    case ClKind::tool:
+        return "expected TOOLNO/ and the tool name";
+    case ClKind::start:
+        return "expected FROM/ and the start point";
+    case ClKind::feed:
+        return "expected FEDRAT/ and the feed";
+    case ClKind::point:
+        return "expected GOTO/ and a point";
+    case ClKind::circle:
+        return "expected SURFACE/ and a circle";
+    case ClKind::end:
+        return "expected FINI";
+    }
+    return "";
+}
+
+// What the line's leading text makes of it, or false when it starts no statement.
+bool kind_of(std::string_view line, ClKind& kind)
+{
+    if (line == header_text) kind = ClKind::header;
+    else if (starts_with(line, tool_word)) kind = ClKind::tool;
+    else if (starts_with(line, start_word)) kind = ClKind::start;
+    else if (starts_with(line, feed_word)) kind = ClKind::feed;
+    else if (starts_with(line, point_word)) kind = ClKind::point;
+    else if (starts_with(line, circle_word)) kind = ClKind::circle;
+    else if (line == end_text) kind = ClKind::end;
+    else return false;
+    return true;
+}
+
+bool fail(ClReadError& error, std::size_t line, std::string message, std::string_view text)
+{
+    error.line = line;
+    error.message = std::move(message);
+    // The excerpt shows the offending line only, without its line end.
+    text = text.substr(0, std::min(text.find('\n'), excerpt_limit));
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    error.excerpt = std::string(text);
+    return false;
+}
+
+bool has_ended(const ClFile& cl) { return !cl.statements.empty() && cl.statements.back().kind == ClKind::end; }
+
+// One whole line of the file, at its place.
+bool accept_line(ClFile& cl, std::string_view text, ClReadError& error)
+{
+    const std::size_t number = cl.statements.size() + 1;
+    if (has_ended(cl)) return fail(error, number, "nothing may follow FINI", text);
+    if (text.find('\r') != std::string_view::npos) {
+        return fail(error, number, "a carriage return that is not part of a CR LF line end", text);
+    }
+    if (text.find('\0') != std::string_view::npos) return fail(error, number, "a NUL byte", text);
+
+    ClStatement statement{};
+    std::string why;
+    if (number <= 3) {
+        const ClKind place = number == 1 ? ClKind::header : (number == 2 ? ClKind::tool : ClKind::start);
+        if (!parse_cl_statement(text, place, statement, why)) return fail(error, number, why, text);
+    } else {
+        if (!parse_any_cl_statement(text, statement, why)) return fail(error, number, why, text);
+        if (statement.kind == ClKind::header || statement.kind == ClKind::tool || statement.kind == ClKind::start) {
+            return fail(error, number, "the header, TOOLNO and FROM stand on lines 1 to 3 only", text);
+        }
+    }
+    cl.statements.push_back(statement);
+    cl.text.append(text);
+    cl.line_begin.push_back(cl.text.size());
+    return true;
+}
+
+} // namespace
+
+std::string_view cl_line_text(const ClFile& cl, std::size_t index)
+{
+    return std::string_view(cl.text).substr(cl.line_begin[index], cl.line_begin[index + 1] - cl.line_begin[index]);
+}
+
+bool parse_cl_statement(std::string_view line, ClKind kind, ClStatement& statement, std::string& why)
+{
+    statement = ClStatement{};
+    statement.kind = kind;
+    ClKind found = kind;
+    if (!kind_of(line, found) || found != kind) {
+        why = expected_statement(kind);
+        return false;
+    }
+    switch (kind) {
+    case ClKind::header:
+    case ClKind::end:
+        return true;
+    case ClKind::tool:
+        return parse_tool(after_word(line, tool_word), why);
+    case ClKind::start:
+        return parse_point(after_word(line, start_word), "FROM/", statement, why);
+    case ClKind::point:
+        return parse_point(after_word(line, point_word), "GOTO/", statement, why);
+    case ClKind::feed: {
+        const std::string_view value = after_word(line, feed_word);
+        if (value.find(',') != std::string_view::npos) {
+            why = "FEDRAT/ takes one number with " + decimals_text(feed_decimals);
+            return false;
+        }
+        return parse_fixed(value, feed_decimals, statement.value, why);
+    }
+    case ClKind::circle:
+        return parse_circle(after_word(line, circle_word), statement, why);
+    }
+    return false;
+}
+
+bool parse_any_cl_statement(std::string_view line, ClStatement& statement, std::string& why)
+{
+    ClKind kind = ClKind::header;
+    if (!kind_of(line, kind)) {
+        why = "not a statement of the cutter-location file";
+        return false;
+    }
+    return parse_cl_statement(line, kind, statement, why);
+}
+
+bool read_cl_file(std::FILE* file, ClFile& cl, ClReadError& error)
+{
+    cl = ClFile{};
+    cl.line_begin.push_back(0);
+    error = ClReadError{};
+    std::string line;
+    bool line_open = false; // bytes of a line whose line feed has not come yet
+    char chunk[1 << 16];
+    for (;;) {
+        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
+        if (got == 0) break;
+        std::size_t at = 0;
+        while (at < got) {
+            if (has_ended(cl)) return fail(error, cl.statements.size() + 1, "nothing may follow FINI", {chunk + at, got - at});
+            const void* feed = std::memchr(chunk + at, '\n', got - at);
+            const std::size_t stop = feed == nullptr ? got : static_cast<std::size_t>(static_cast<const char*>(feed) - chunk);
+            line.append(chunk + at, stop - at);
+            line_open = true;
+            // Garbage without line feeds is refused as soon as it is too long
+            // to be a statement, however large the file.
+            if (line.size() > cl_line_limit) {
+                return fail(error, cl.statements.size() + 1,
+                            "a line longer than " + std::to_string(cl_line_limit) + " bytes", line);
+            }
+            if (feed == nullptr) break;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!accept_line(cl, line, error)) return false;
+            line.clear();
+            line_open = false;
+            at = stop + 1;
+        }
+    }
+    if (std::ferror(file)) return fail(error, 0, "the file cannot be read", {});
+
+    if (line_open) {
+        // Only FINI ends the file without a line end.
+        ClStatement last{};
+        std::string why;
+        if (cl.statements.size() >= 3 && line == end_text) return accept_line(cl, line, error);
+        if (cl.statements.size() >= 3 && parse_any_cl_statement(line, last, why)) {
+            return fail(error, cl.statements.size() + 1, "the file ends without FINI: it is cut short", line);
+        }
+        return accept_line(cl, line, error) && fail(error, cl.statements.size() + 1, "the file ends without FINI", {});
+    }
+    if (cl.statements.empty()) return fail(error, 1, "the file is empty", {});
+    if (!has_ended(cl)) return fail(error, cl.statements.size() + 1, "the file ends without FINI", {});
+    return true;
+}

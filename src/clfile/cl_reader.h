@@ -1,0 +1,56 @@
+// Reader of the cutter-location file, the counterpart of the statement
+// writers: every line is one statement in exactly the form the converter
+// writes it (the shared texts, the statement's decimals), the header, TOOLNO
+// and FROM on the first three lines and FINI on the last. The first line that
+// is not such a statement stops the reading, with its line number.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "clfile/cl_output.h"
+
+enum class ClKind { header, tool, start, feed, point, circle, end };
+
+struct ClStatement {
+    ClKind kind;
+    double x, y, z;  // FROM and GOTO: the point; SURFACE: the centre and its Z
+    double value;    // FEDRAT: the feed; SURFACE: the radius
+    bool clockwise;  // SURFACE: the axis 0,0,-1 of a G02 circle
+};
+
+// No statement the converter writes is longer than this, its line end counted.
+constexpr std::size_t cl_line_limit = cl_statement_capacity;
+// The converter keeps the first 39 characters of a tool name.
+constexpr std::size_t cl_tool_name_limit = 39;
+
+struct ClFile {
+    std::vector<ClStatement> statements; // statement i stands on line i + 1
+    std::string text;                    // the texts of all lines, without their line ends
+    std::vector<std::size_t> line_begin; // where each line's text starts in `text`, and one entry for the end
+};
+
+struct ClReadError {
+    std::size_t line; // 1-based; 0 when the file could not be read at all
+    std::string message;
+    std::string excerpt; // the first bytes of the offending line, as they stand
+};
+
+// The text of line `index` (0-based), without its line end.
+std::string_view cl_line_text(const ClFile& cl, std::size_t index);
+
+// One line's text (without its line end) as the statement of `kind`. False,
+// with the reason in `why`, when the line is not that statement.
+bool parse_cl_statement(std::string_view line, ClKind kind, ClStatement& statement, std::string& why);
+
+// One line's text as whatever statement it is. False, with the reason, when
+// it is none.
+bool parse_any_cl_statement(std::string_view line, ClStatement& statement, std::string& why);
+
+// Reads a whole cutter-location file. Lines end in CR LF or LF; FINI may end
+// the file without a line end. False, with the line and the reason in
+// `error`, at the first line that breaks a rule, and when reading fails.
+bool read_cl_file(std::FILE* file, ClFile& cl, ClReadError& error);

@@ -1,0 +1,69 @@
+#include "clview/arc_check.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double two_pi = 2 * pi;
+// Positions are sums of hundredths in binary: a distance that is 0.02 mm on
+// the grid may come out a few ulps short of it.
+constexpr double grid_slack = 1e-9;
+// The converter's angles use an approximate pi; a true angle that differs
+// from its folded angle by less than this is the same angle.
+constexpr double angle_slack = 1e-6;
+
+double degrees(double radians) { return radians * 180 / pi; }
+
+// An angle in [0, 2 pi).
+double around(double radians)
+{
+    double a = std::fmod(radians, two_pi);
+    if (a < 0) a += two_pi;
+    return a >= two_pi ? 0 : a;
+}
+
+} // namespace
+
+ArcFindings check_arc(const ReplayedBlock& block)
+{
+    const ArcGeometry& arc = block.arc;
+    ArcFindings f{};
+    // Without I and J nothing else can be said: the circle is a point.
+    if (arc.radius == 0) {
+        f.without_centre = true;
+        return f;
+    }
+
+    f.end_distance = std::hypot(arc.end_dx, arc.end_dy);
+    f.off_by = std::fabs(f.end_distance - arc.radius);
+    f.off_circle = f.off_by >= arc_report_tolerance - grid_slack;
+
+    // The start lies on the circle by construction; its true angle is where
+    // the chain begins, except in the rows where the converter's start angle
+    // and centre disagree, and there the end lies on the start's own ray.
+    const double start = std::atan2(block.start_y - arc.centre_y, block.start_x - arc.centre_x);
+    const double end = std::atan2(arc.end_dy, arc.end_dx);
+    double sweep = around(arc.clockwise ? start - end : end - start);
+    if (sweep > two_pi - angle_slack) sweep = 0;
+    // The chain runs from the start angle to the folded end angle, or not at all.
+    double covered = 0;
+    if (!arc.chain_bounded && arc.remaining > 0) covered = std::min(arc.remaining, sweep);
+    const double lost = sweep - covered;
+
+    f.end_degrees = degrees(around(end));
+    f.chain_end_degrees = degrees(around(arc.end_angle));
+    f.sweep_degrees = degrees(sweep);
+    f.covered_degrees = degrees(covered);
+    f.lost_degrees = degrees(lost);
+    f.chord_deviation = arc.radius * (1 - std::cos(lost / 2));
+    f.outside_quadrant = std::fabs(std::remainder(end - arc.end_angle, two_pi)) > angle_slack;
+    f.stops_short = f.chord_deviation >= arc_report_tolerance - grid_slack;
+    return f;
+}
+
+bool has_findings(const ArcFindings& findings)
+{
+    return findings.without_centre || findings.off_circle || findings.stops_short;
+}

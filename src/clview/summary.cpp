@@ -1,0 +1,100 @@
+#include "clview/summary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "clfile/statement_texts.h"
+#include "clview/report_text.h"
+
+namespace {
+
+// Only so many feed rates are listed; a program of thousands is summed up.
+constexpr std::size_t listed_feeds = 12;
+
+void take_point(ClSummary& s, const ClStatement& p)
+{
+    s.min_x = std::min(s.min_x, p.x);
+    s.max_x = std::max(s.max_x, p.x);
+    s.min_y = std::min(s.min_y, p.y);
+    s.max_y = std::max(s.max_y, p.y);
+    s.min_z = std::min(s.min_z, p.z);
+    s.max_z = std::max(s.max_z, p.z);
+}
+
+std::string extent(double low, double high)
+{
+    return fixed(low, 2) + " .. " + fixed(high, 2) + "  (" + fixed(high - low, 2) + " mm)";
+}
+
+} // namespace
+
+ClSummary summarise(const ClFile& cl)
+{
+    ClSummary s{};
+    std::unordered_set<std::string> seen_feeds;
+    const ClStatement* last = nullptr;
+    for (std::size_t i = 0; i < cl.statements.size(); ++i) {
+        const ClStatement& statement = cl.statements[i];
+        ++s.count[static_cast<int>(statement.kind)];
+        switch (statement.kind) {
+        case ClKind::tool:
+            s.tool = std::string(cl_line_text(cl, i).substr(tool_word.size()));
+            break;
+        case ClKind::start:
+            s.start_x = statement.x;
+            s.start_y = statement.y;
+            s.start_z = statement.z;
+            s.min_x = s.max_x = statement.x;
+            s.min_y = s.max_y = statement.y;
+            s.min_z = s.max_z = statement.z;
+            last = &statement;
+            break;
+        case ClKind::feed: {
+            std::string feed(cl_line_text(cl, i).substr(feed_word.size()));
+            if (seen_feeds.insert(feed).second) s.feeds.push_back(std::move(feed));
+            break;
+        }
+        case ClKind::point:
+            ++s.moves;
+            if (last != nullptr) {
+                s.path_length += std::sqrt((statement.x - last->x) * (statement.x - last->x) +
+                                           (statement.y - last->y) * (statement.y - last->y) +
+                                           (statement.z - last->z) * (statement.z - last->z));
+            }
+            take_point(s, statement);
+            last = &statement;
+            break;
+        default:
+            break;
+        }
+    }
+    return s;
+}
+
+void print_summary(std::FILE* out, const std::string& name, const ClSummary& s)
+{
+    const auto count = [&s](ClKind kind) { return std::to_string(s.count[static_cast<int>(kind)]); };
+    std::size_t statements = 0;
+    for (std::size_t n : s.count) statements += n;
+
+    std::string feeds;
+    for (std::size_t i = 0; i < s.feeds.size() && i < listed_feeds; ++i) feeds += (i == 0 ? "" : ", ") + s.feeds[i];
+    if (s.feeds.size() > listed_feeds) feeds += ", ... (" + std::to_string(s.feeds.size()) + " in all)";
+    if (s.feeds.empty()) feeds = "none";
+
+    std::fprintf(out, "%s: cutter-location file of %zu statements\n", printable(name).c_str(), statements);
+    std::fprintf(out, "  statements   header %s, TOOLNO %s, FROM %s, FEDRAT %s, GOTO %s, SURFACE %s, FINI %s\n",
+                 count(ClKind::header).c_str(), count(ClKind::tool).c_str(), count(ClKind::start).c_str(),
+                 count(ClKind::feed).c_str(), count(ClKind::point).c_str(), count(ClKind::circle).c_str(),
+                 count(ClKind::end).c_str());
+    std::fprintf(out, "  tool         %s\n", s.tool.empty() ? "(no name)" : printable(s.tool).c_str());
+    std::fprintf(out, "  start point  %s, %s, %s\n", fixed(s.start_x, 2).c_str(), fixed(s.start_y, 2).c_str(),
+                 fixed(s.start_z, 2).c_str());
+    std::fprintf(out, "  feed rates   %s\n", feeds.c_str());
+    std::fprintf(out, "  path length  %s mm in %zu moves\n", fixed(s.path_length, 2).c_str(), s.moves);
+    std::fprintf(out, "  X            %s\n", extent(s.min_x, s.max_x).c_str());
+    std::fprintf(out, "  Y            %s\n", extent(s.min_y, s.max_y).c_str());
+    std::fprintf(out, "  Z            %s\n", extent(s.min_z, s.max_z).c_str());
+    std::fprintf(out, "  arcs         %s\n", count(ClKind::circle).c_str());
+}

@@ -1,0 +1,626 @@
+// clview end to end: part programs converted by the real nc2cl, then read,
+// summed up, checked against their program and drawn by the real clview.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/run_binary.h"
+
+extern char** environ;
+
+namespace {
+
+struct ViewRun {
+    int exit_status = -1;
+    std::string out; // standard output
+    std::string err; // standard error
+};
+
+std::string drain(int fd)
+{
+    std::string bytes;
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// Runs clview in `cwd` with `args`, standard input empty, and both of its
+// output streams captured.
+ViewRun run_clview(const std::filesystem::path& cwd, const std::vector<std::string>& args)
+{
+    int out_pipe[2];
+    int err_pipe[2];
+    if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out_pipe[0]);
+    posix_spawn_file_actions_addclose(&actions, err_pipe[0]);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+
+    std::vector<std::string> words = {CLVIEW_BINARY};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, CLVIEW_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out_pipe[1]);
+    ::close(err_pipe[1]);
+    if (spawned != 0) throw std::runtime_error("spawn failed");
+
+    ViewRun run;
+    std::thread errors([&run, fd = err_pipe[0]] { run.err = drain(fd); });
+    run.out = drain(out_pipe[0]);
+    errors.join();
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// Converts `program` as PART1.TXT in `dir` with the real converter; the
+// replies follow the file name (controller, tool, start point).
+void convert(const ScratchDir& dir, const std::string& program, const std::string& replies)
+{
+    dir.write("PART1.TXT", program);
+    BinaryRun run = run_binary(dir.path, "PART1.TXT " + replies + "\n");
+    ASSERT_EQ(run.exit_status, 0) << run.console;
+}
+
+// What stands from the line that starts with `heading` to the end.
+std::string section(const std::string& out, const std::string& heading)
+{
+    const std::size_t at = out.find("\n" + heading);
+    return at == std::string::npos ? "(no " + heading + ")" : out.substr(at + 1);
+}
+
+std::string lines(const std::vector<std::string>& texts)
+{
+    std::string joined;
+    for (const std::string& text : texts) joined += text + "\n";
+    return joined;
+}
+
+TEST(ClviewSummary, OfTheWorkedExample)
+{
+    ScratchDir dir;
+    convert(dir, "G01 X500 Y300 F250\nX250 Y-100\n", "2 T5 0 0 20");
+    ViewRun run = run_clview(dir.path, {"PART1_t.dat"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, lines({"PART1_t.dat: cutter-location file of 7 statements",
+                              "  statements   header 1, TOOLNO 1, FROM 1, FEDRAT 1, GOTO 2, SURFACE 0, FINI 1",
+                              "  tool         T5",
+                              "  start point  0.00, 0.00, 20.00",
+                              "  feed rates   250.0",
+                              "  path length  8.52 mm in 2 moves",
+                              "  X            0.00 .. 7.50  (7.50 mm)",
+                              "  Y            0.00 .. 3.00  (3.00 mm)",
+                              "  Z            20.00 .. 20.00  (0.00 mm)",
+                              "  arcs         0"}));
+}
+
+TEST(ClviewSummary, CountsArcsFeedsAndTheExtentInSpace)
+{
+    ScratchDir dir;
+    // Feeds 12, 1.2 and 12 again (listed once); a plunge of 5 mm; two arcs.
+    convert(dir, "G01 X1000 F512\nG03 X-500 Y500 I500\nZ-500 F412\nG02 X500 Y-500 J500 F4512\n", "1 T12 0 0 10");
+    ViewRun run = run_clview(dir.path, {"PART1_t.dat"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_NE(run.out.find("\n  feed rates   12.0, 1.2\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n  Z            5.00 .. 10.00  (5.00 mm)\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n  arcs         2\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("SURFACE 2, FINI 1\n"), std::string::npos) << run.out;
+}
+
+struct ArcCase {
+    const char* name;
+    const char* start; // x y z as typed
+    std::string program;
+    int exit_status;
+    std::vector<std::string> report; // the arc check, from its heading on
+};
+
+class ClviewArcCheck : public ::testing::TestWithParam<ArcCase> {};
+
+TEST_P(ClviewArcCheck, ReportsWhatTheConverterWritesSilently)
+{
+    const ArcCase& c = GetParam();
+    ScratchDir dir;
+    convert(dir, c.program, std::string("2 T1 ") + c.start);
+    ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "PART1_t.dat"});
+    EXPECT_EQ(run.exit_status, c.exit_status) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("\n  the file is exactly what nc2cl writes for this program:"), std::string::npos) << run.out;
+    EXPECT_EQ(section(run.out, "Arc check:"), lines(c.report));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arcs, ClviewArcCheck,
+    ::testing::Values(
+        ArcCase{"counter_clockwise_quarter", "25 25 2.5", "G03 X-500 Y500 I500\n", 0,
+                {"Arc check: 1 block in arc mode, none reported"}},
+        ArcCase{"clockwise_quarter", "20 30 2.5", "G02 X500 Y-500 J500\n", 0,
+                {"Arc check: 1 block in arc mode, none reported"}},
+        ArcCase{"axis_crossing_arc", "40 20 2.5", "G03 X-3500 Y500 I2000 J1500\n", 1,
+                {"Arc check: 1 block in arc mode, 1 reported",
+                 "PART1.TXT:1: arc definition error: G03 X-3500 Y500 I2000 J1500",
+                 "    end point outside the quadrant of the start (at 126.9 degrees; the chain runs to 53.1): the "
+                 "chain covers 16.3 of the 90.0 degrees, the other 73.7 degrees are one chord, up to 5.00 mm off the arc",
+                 "    circle   centre 20.00,5.00, radius 25.00, counter-clockwise (G03); chain of 3 points"}},
+        ArcCase{"clockwise_arc_crossing_an_axis", "20 30 2.5", "G02 X100 Y-700 I300 J400\n", 1,
+                {"Arc check: 1 block in arc mode, 1 reported",
+                 "PART1.TXT:1: arc definition error: G02 X100 Y-700 I300 J400",
+                 "    end point outside the quadrant of the start (at 323.1 degrees; the chain runs to 36.9): the "
+                 "chain covers 16.3 of the 90.0 degrees, the other 73.7 degrees are one chord, up to 1.00 mm off the arc",
+                 "    circle   centre 17.00,26.00, radius 5.00, clockwise (G02); chain of 1 point"}},
+        ArcCase{"half_circle_with_an_empty_chain", "20 10 2.5", "G03 Y1000 J500\n", 1,
+                {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: arc definition error: G03 Y1000 J500",
+                 "    end point 10.00 mm off the circle: 15.00 mm from the centre, the radius is 5.00",
+                 "    circle   centre 20.00,5.00, radius 5.00, counter-clockwise (G03); chain of 0 points"}},
+        ArcCase{"arc_without_i_and_j", "25 25 2.5", "G03 X-500 Y500\n", 1,
+                {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: arc definition error: G03 X-500 Y500",
+                 "    no I and J: the circle has radius 0 and the arc is written as one straight move"}},
+        // 0.01 mm off is what the grid allows; 0.02 mm is reported, though
+        // in binary it comes out a hair below 0.02.
+        ArcCase{"end_point_0_01_off", "25 25 2.5", "G03 X-500 Y501 I500\n", 0,
+                {"Arc check: 1 block in arc mode, none reported"}},
+        ArcCase{"end_point_0_02_off", "25 25 2.5", "G03 X-500 Y502 I500\n", 1,
+                {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: arc definition error: G03 X-500 Y502 I500",
+                 "    end point 0.02 mm off the circle: 5.02 mm from the centre, the radius is 5.00",
+                 "    circle   centre 20.00,25.00, radius 5.00, counter-clockwise (G03); chain of 8 points"}},
+        // 0.01 mm past the axis folds the end angle back by a fraction of a
+        // degree: the chord over it stays on the arc.
+        ArcCase{"end_0_01_past_the_axis", "25 25 2.5", "G03 X-501 Y500 I500\n", 0,
+                {"Arc check: 1 block in arc mode, none reported"}},
+        ArcCase{"full_circle_is_refused", "0 0 0", "G02 X0 Y0 I500\nG01 X100\n", 1,
+                {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: block refused: G02 X0 Y0 I500",
+                 "    full circle: both X and Y increments are zero in arc mode; nothing is written for it"}},
+        ArcCase{"z_move_in_arc_mode_is_refused_as_a_full_circle", "25 25 0", "G03 X-500 Y500 I500\nZ100\n", 1,
+                {"Arc check: 2 blocks in arc mode, 1 reported", "PART1.TXT:2: block refused: Z100",
+                 "    full circle: both X and Y increments are zero in arc mode; nothing is written for it"}},
+        ArcCase{"arc_in_xz", "0 0 0", "G18 G02 X500 Z-500 I500\n", 1,
+                {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: block refused: G18 G02 X500 Z-500 I500",
+                 "    arc in the XZ plane (G18): nothing is written for it, and the converter warns that the file "
+                 "must not be used"}},
+        ArcCase{"arc_in_yz", "0 0 0", "G19 G03 Y500 Z500 J500\n", 1,
+                {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: block refused: G19 G03 Y500 Z500 J500",
+                 "    arc in the YZ plane (G19): nothing is written for it, and the converter warns that the file "
+                 "must not be used"}},
+        ArcCase{"straight_moves_are_not_arcs", "0 0 0", "G01 X500 I300\nG04 X100\nF512\n", 0,
+                {"Arc check: 0 blocks in arc mode, none reported"}}),
+    [](const ::testing::TestParamInfo<ArcCase>& info) { return std::string(info.param.name); });
+
+TEST(ClviewArcCheck, ArcTooLargeForAChainIsReported)
+{
+    ScratchDir dir;
+    convert(dir, "G03 X-1000000000000000 Y1000000000000000 I1000000000000000\n", "2 T1 0 0 0");
+    ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "PART1_t.dat"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_NE(run.out.find("\n    no chain is written for a radius this size: the chain covers 0.0 of the 90.0 "
+                           "degrees, the other 90.0 degrees are one chord"),
+              std::string::npos)
+        << run.out;
+}
+
+// Real lines are counted, whatever the converter makes of them: CR LF line
+// ends, a line of 250 characters cut into three blocks, and one whose arc
+// stands after its 98th character.
+TEST(ClviewArcCheck, ReportsTheLinesOfTheProgram)
+{
+    ScratchDir dir;
+    const std::string program = "%\r\n"
+                                "G03 X-500 Y500 I500\r\n" +
+                                std::string(250, ' ') + "\r\n"
+                                "G02 X500 Y-500 J500\r\n"
+                                "G01 X1500 Y-500\r\n"
+                                "G03 X-3500 Y500 I2000 J1500\r\n"
+                                "G01 X1500 Y-1500\r\n" +
+                                std::string(100, ' ') + "G03 Y1000 J500\r\n"
+                                "G01 X500 Y500\r\n"
+                                "G03 X-500 Y500\r\n";
+    convert(dir, program, "2 T1 25 25 2.5");
+    ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "PART1_t.dat"});
+    EXPECT_EQ(run.exit_status, 1);
+    const std::string report = section(run.out, "Arc check:");
+    std::vector<std::string> headings;
+    std::istringstream report_lines(report);
+    for (std::string line; std::getline(report_lines, line);) {
+        if (line.rfind("PART1.TXT:", 0) == 0 || line.rfind("Arc check:", 0) == 0) headings.push_back(line);
+    }
+    EXPECT_EQ(headings, (std::vector<std::string>{"Arc check: 5 blocks in arc mode, 3 reported",
+                                                  "PART1.TXT:6: arc definition error: G03 X-3500 Y500 I2000 J1500",
+                                                  "PART1.TXT:8:99: arc definition error:   G03 Y1000 J500",
+                                                  "PART1.TXT:10: arc definition error: G03 X-500 Y500"}))
+        << run.out;
+}
+
+TEST(ClviewArcCheck, BlockTextIsShownPrintable)
+{
+    ScratchDir dir;
+    // A cp866 comment and a tab: shown as bytes, never raw.
+    convert(dir, "G03 X-500 Y500\t(\x8a\xae\xad\xe2\xe3\xe0)\n", "2 T1 25 25 2.5");
+    ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "PART1_t.dat"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_NE(run.out.find("PART1.TXT:1: arc definition error: G03 X-500 Y500\\x09(\\x8A\\xAE\\xAD\\xE2\\xE3\\xE0)\n"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(ClviewProgram, EmptyProgramMatchesItsFourLineFile)
+{
+    ScratchDir dir;
+    convert(dir, "", "2 T5 0 0 20");
+    ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "PART1_t.dat"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(section(run.out, "Part program"),
+              lines({"Part program PART1.TXT, controller H33 or H55 (both give this file), start point 0.00,0.00,20.00 "
+                     "(from FROM)",
+                     "  the file is exactly what nc2cl writes for this program: 4 statements from 0 blocks", "",
+                     "Arc check: 0 blocks in arc mode, none reported"}));
+}
+
+struct MismatchCase {
+    const char* name;
+    std::string converted;  // the program the file was converted from
+    std::string checked;    // the program it is checked against
+    std::string controller; // --controller, or empty
+    std::vector<std::string> replay; // the replay section up to the arc check
+};
+
+class ClviewMismatch : public ::testing::TestWithParam<MismatchCase> {};
+
+TEST_P(ClviewMismatch, ShowsTheFirstDifferingLine)
+{
+    const MismatchCase& c = GetParam();
+    ScratchDir dir;
+    convert(dir, c.converted, "1 T5 0 0 20");
+    dir.write("OTHER.TXT", c.checked);
+    std::vector<std::string> args = {"--program", "OTHER.TXT", "PART1_t.dat"};
+    if (!c.controller.empty()) args.insert(args.begin(), {"--controller", c.controller});
+    ViewRun run = run_clview(dir.path, args);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, "");
+    const std::string replay = section(run.out, "Part program");
+    EXPECT_EQ(replay.substr(0, replay.find("\n\nArc check:") + 1), lines(c.replay));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ClviewMismatch,
+    ::testing::Values(
+        MismatchCase{"other_end_point", "G01 X500 Y300 F250\nX250 Y-100\n", "G01 X500 Y300 F250\nX250 Y-200\n", "",
+                     {"Part program OTHER.TXT, controller H33 (neither controller gives this file; H33 comes closer), "
+                      "start point 0.00,0.00,20.00 (from FROM)",
+                      "  MISMATCH: the file is not what nc2cl writes for this program", "  first difference at line 6:",
+                      "    file        \"      GOTO/7.50,2.00,20.00\"",
+                      "    conversion  \"      GOTO/7.50,1.00,20.00\""}},
+        MismatchCase{"one_block_more_in_the_program", "G01 X500 Y300\n", "G01 X500 Y300\nX250 Y-100\n", "",
+                     {"Part program OTHER.TXT, controller H33 (neither controller gives this file; H33 comes closer), "
+                      "start point 0.00,0.00,20.00 (from FROM)",
+                      "  MISMATCH: the file is not what nc2cl writes for this program", "  first difference at line 5:",
+                      "    file        \"      FINI\"", "    conversion  \"      GOTO/7.50,2.00,20.00\""}},
+        MismatchCase{"wrong_controller_given", "G01 X500 F512\n", "G01 X500 F512\n", "2",
+                     {"Part program OTHER.TXT, controller H55 (given), start point 0.00,0.00,20.00 (from FROM)",
+                      "  MISMATCH: the file is not what nc2cl writes for this program", "  first difference at line 4:",
+                      "    file        \"      FEDRAT/12.0\"", "    conversion  \"      FEDRAT/512.0\""}}),
+    [](const ::testing::TestParamInfo<MismatchCase>& info) { return std::string(info.param.name); });
+
+TEST(ClviewProgram, InfersTheControllerFromTheFeeds)
+{
+    ScratchDir dir;
+    dir.write("P.TXT", "G01 X500 F512\n");
+    run_binary(dir.path, "P.TXT 1 T5 0 0 0\n");
+    ViewRun h33 = run_clview(dir.path, {"--program", "P.TXT", "P_t.dat"});
+    EXPECT_EQ(h33.exit_status, 0);
+    EXPECT_NE(h33.out.find("controller H33 (inferred from the file)"), std::string::npos) << h33.out;
+
+    run_binary(dir.path, "P.TXT 2 T5 0 0 0\n");
+    ViewRun h55 = run_clview(dir.path, {"--program", "P.TXT", "P_t.dat"});
+    EXPECT_EQ(h55.exit_status, 0);
+    EXPECT_NE(h55.out.find("controller H55 (inferred from the file)"), std::string::npos) << h55.out;
+    ViewRun given = run_clview(dir.path, {"--controller=2", "--program=P.TXT", "P_t.dat"});
+    EXPECT_EQ(given.exit_status, 0);
+    EXPECT_NE(given.out.find("controller H55 (given)"), std::string::npos) << given.out;
+}
+
+TEST(ClviewProgram, TamperedFileIsAMismatch)
+{
+    ScratchDir dir;
+    convert(dir, "G01 X500 Y300 F250\nX250 Y-100\n", "2 T5 0 0 20");
+    std::string file = dir.read("PART1_t.dat");
+    file.replace(file.find("GOTO/5.00"), 9, "GOTO/5.01");
+    dir.write("PART1_t.dat", file);
+    ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "PART1_t.dat"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_NE(run.out.find("  first difference at line 5:\n    file        \"      GOTO/5.01,3.00,20.00\"\n"
+                           "    conversion  \"      GOTO/5.00,3.00,20.00\"\n"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(ClviewProgram, FileWithLineFeedsOnlyStillMatches)
+{
+    ScratchDir dir;
+    convert(dir, "G01 X500 Y300 F250\nX250 Y-100\n", "2 T5 0 0 20");
+    std::string file = dir.read("PART1_t.dat");
+    for (std::size_t at = file.find("\r\n"); at != std::string::npos; at = file.find("\r\n", at)) file.erase(at, 1);
+    dir.write("PART1_t.dat", file + "\n");
+    ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "PART1_t.dat"});
+    EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("the file is exactly what nc2cl writes"), std::string::npos) << run.out;
+}
+
+// FROM shows two decimals; a start typed with more can be given.
+TEST(ClviewProgram, StartPointWithMoreDecimalsThanFromShows)
+{
+    ScratchDir dir;
+    convert(dir, "X100\n", "2 T5 0.014 0 0");
+    ASSERT_EQ(dir.read("PART1_t.dat"), "3 3##\r\n      TOOLNO/T5\r\n      FROM/0.01,0.00,0.00\r\n"
+                                       "      GOTO/1.01,0.00,0.00\r\n      FINI");
+    ViewRun from_file = run_clview(dir.path, {"--program", "PART1.TXT", "PART1_t.dat"});
+    EXPECT_EQ(from_file.exit_status, 1);
+    EXPECT_NE(from_file.out.find("    file        \"      GOTO/1.01,0.00,0.00\"\n"
+                                 "    conversion  \"      GOTO/1.00,0.00,0.00\"\n"),
+              std::string::npos)
+        << from_file.out;
+
+    ViewRun given = run_clview(dir.path, {"--program", "PART1.TXT", "--start", "0.014,0,0", "PART1_t.dat"});
+    EXPECT_EQ(given.exit_status, 0) << given.out;
+    EXPECT_NE(given.out.find("start point 0.01,0.00,0.00 (given)\n  the file is exactly what nc2cl writes"),
+              std::string::npos)
+        << given.out;
+}
+
+// Part programs of random blocks, converted by nc2cl: the replay gives every
+// file back exactly, so that the statements clview attributes to blocks are
+// the ones the converter wrote for them.
+TEST(ClviewProgram, ReplayGivesBackWhatTheConverterWrote)
+{
+    std::mt19937 random(1999);
+    const auto pick = [&random](std::initializer_list<const char*> words) {
+        return std::string(*(words.begin() + random() % words.size()));
+    };
+    // Words are appended piece by piece: g++ 12 warns wrongly about "X" + text + " ".
+    const auto word = [&random](std::string& block, char letter, int limit) {
+        block += letter;
+        block += std::to_string(static_cast<int>(random() % (2 * limit + 1)) - limit);
+        block += ' ';
+    };
+    for (int round = 0; round < 40; ++round) {
+        std::string program;
+        const int blocks = 1 + static_cast<int>(random() % 40);
+        for (int b = 0; b < blocks; ++b) {
+            std::string block;
+            if (random() % 3 == 0) block += pick({"G01 ", "G02 ", "G03 ", "G04 ", "G17 ", "G18 ", "G19 ", "G1G3 "});
+            if (random() % 3 != 0) word(block, 'X', 3000);
+            if (random() % 3 != 0) word(block, 'Y', 3000);
+            if (random() % 5 == 0) word(block, 'Z', 500);
+            if (random() % 2 == 0) word(block, 'I', 3000);
+            if (random() % 2 == 0) word(block, 'J', 3000);
+            if (random() % 6 == 0) block += pick({"F512 ", "F412 ", "F4712 ", "F250 ", "F0 ", "F12.5 "});
+            if (random() % 12 == 0) block += std::string(90 + random() % 30, ' ') + "X100";
+            program += block + pick({"\n", "\n", "\r\n", "\r"});
+        }
+        const std::string controller = random() % 2 == 0 ? "1" : "2";
+        const std::string start = std::to_string(random() % 5000 / 100.0) + " -" + std::to_string(random() % 100) +
+                                  ".25 " + std::to_string(random() % 30);
+        ScratchDir dir;
+        dir.write("P.TXT", program);
+        BinaryRun converted = run_binary(dir.path, "P.TXT " + controller + " T9 " + start + "\n");
+        ASSERT_EQ(converted.exit_status, 0);
+        ViewRun run = run_clview(dir.path, {"--program", "P.TXT", "P_t.dat"});
+        ASSERT_NE(run.exit_status, 2) << run.err;
+        EXPECT_NE(run.out.find("\n  the file is exactly what nc2cl writes for this program:"), std::string::npos)
+            << program << "\n" << run.out;
+    }
+}
+
+struct ErrorCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string file; // written as F_t.dat beside the worked example's PART1.TXT and PART1_t.dat
+    std::string err;  // standard error, exactly
+    bool summary;     // whether the summary was printed before the error
+};
+
+class ClviewErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ClviewErrors, EndWithStatus2)
+{
+    const ErrorCase& c = GetParam();
+    ScratchDir dir;
+    convert(dir, "G01 X500 Y300 F250\nX250 Y-100\n", "2 T5 0 0 20");
+    dir.write("F_t.dat", c.file);
+    std::filesystem::create_directory(dir.path / "DIR");
+    ViewRun run = run_clview(dir.path, c.args);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out.rfind("PART1_t.dat: cutter-location file of", 0) == 0, c.summary) << run.out;
+    if (!c.summary) {
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+const std::string usage = "usage: clview [--program PART.TXT [--controller 1|2] [--start X,Y,Z]] [--svg OUT.svg] FILE\n"
+                          "       clview --help\n";
+const std::string opening = "3 3##\r\n      TOOLNO/T5\r\n      FROM/0.00,0.00,20.00\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClviewErrors,
+    ::testing::Values(
+        ErrorCase{"malformed_number", {"F_t.dat"}, opening + "      GOTO/1.0,2.00,3.00\r\n      FINI",
+                  "clview: F_t.dat:4: \"1.0\" is no number with 2 decimals\n    the line:       GOTO/1.0,2.00,3.00\n",
+                  false},
+        ErrorCase{"garbage", {"F_t.dat"}, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+                  "clview: F_t.dat:1: expected the header \"3 3##\"\n    the line: \\x89PNG\n", false},
+        ErrorCase{"empty_file", {"F_t.dat"}, "", "clview: F_t.dat:1: the file is empty\n", false},
+        ErrorCase{"missing_fini", {"F_t.dat"}, opening + "      GOTO/1.00,2.00,3.00\r\n",
+                  "clview: F_t.dat:5: the file ends without FINI\n", false},
+        ErrorCase{"statement_after_fini", {"F_t.dat"}, opening + "      FINI\r\n      GOTO/1.00,2.00,3.00\r\n",
+                  "clview: F_t.dat:5: nothing may follow FINI\n    the line:       GOTO/1.00,2.00,3.00\n",
+                  false},
+        ErrorCase{"no_such_file", {"NONE_t.dat"}, "", "clview: cannot open NONE_t.dat\n", false},
+        ErrorCase{"directory", {"DIR"}, "", "clview: DIR is a directory, not a cutter-location file\n", false},
+        ErrorCase{"no_such_program", {"--program", "NONE.TXT", "PART1_t.dat"}, "",
+                  "clview: cannot open the part program NONE.TXT\n", true},
+        ErrorCase{"program_is_a_directory", {"--program", "DIR", "PART1_t.dat"}, "",
+                  "clview: DIR is a directory, not a part program\n", true},
+        ErrorCase{"svg_cannot_be_written", {"--svg", "DIR/NO/P.svg", "PART1_t.dat"}, "",
+                  "clview: cannot create DIR/NO/P.svg\n", true},
+        ErrorCase{"no_arguments", {}, "", "clview: no cutter-location file named\n" + usage, false},
+        ErrorCase{"unknown_option", {"--colour", "PART1_t.dat"}, "", "clview: unknown option --colour\n" + usage, false},
+        ErrorCase{"two_files", {"PART1_t.dat", "F_t.dat"}, "",
+                  "clview: one file at a time: PART1_t.dat and F_t.dat\n" + usage, false},
+        ErrorCase{"controller_3", {"--program", "PART1.TXT", "--controller", "3", "PART1_t.dat"}, "",
+                  "clview: --controller takes 1 (H33) or 2 (H55), not \"3\"\n" + usage, false},
+        ErrorCase{"controller_without_program", {"--controller", "1", "PART1_t.dat"}, "",
+                  "clview: --controller and --start belong to --program\n" + usage, false},
+        ErrorCase{"start_of_two_numbers", {"--program", "PART1.TXT", "--start", "1,2", "PART1_t.dat"}, "",
+                  "clview: --start takes three numbers X,Y,Z, not \"1,2\"\n" + usage, false},
+        ErrorCase{"svg_without_a_name", {"PART1_t.dat", "--svg"}, "", "clview: --svg needs a value\n" + usage, false}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+TEST(ClviewHelp, ExplainsEveryOptionAndTheExitStatus)
+{
+    ScratchDir dir;
+    ViewRun run = run_clview(dir.path, {"--help"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "");
+    for (const char* word : {"--program PART.TXT", "--controller 1|2", "--start X,Y,Z", "--svg OUT.svg", "--help",
+                             "Exit status: 0", "0.02 mm", "98 characters"}) {
+        EXPECT_NE(run.out.find(word), std::string::npos) << word;
+    }
+}
+
+// Pictures: well-formed XML that an SVG renderer turns into a PNG, whatever
+// the size of the path.
+bool have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+void expect_valid_svg(const ScratchDir& dir, const std::string& name)
+{
+    const std::string svg = (dir.path / name).string();
+    const std::string png = svg + ".png";
+    EXPECT_EQ(std::system(("xmllint --noout '" + svg + "'").c_str()), 0) << name;
+    EXPECT_EQ(std::system(("rsvg-convert '" + svg + "' -o '" + png + "'").c_str()), 0) << name;
+    std::ifstream file(png, std::ios::binary);
+    char signature[8] = {};
+    file.read(signature, sizeof signature);
+    EXPECT_EQ(std::string(signature, 8), "\x89PNG\r\n\x1a\n") << name;
+}
+
+std::size_t count_of(const std::string& text, const std::string& word)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++n;
+    return n;
+}
+
+struct PictureCase {
+    const char* name;
+    std::string program;
+    const char* start;
+    const char* grid; // the grid spacing the picture notes
+};
+
+class ClviewPicture : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(ClviewPicture, IsWellFormedAndRenders)
+{
+    if (!have("xmllint") || !have("rsvg-convert")) GTEST_SKIP() << "xmllint or rsvg-convert is not installed";
+    const PictureCase& c = GetParam();
+    ScratchDir dir;
+    convert(dir, c.program, std::string("2 T1 ") + c.start);
+    ViewRun run = run_clview(dir.path, {"--svg", "path.svg", "PART1_t.dat"});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_NE(run.out.find("\nPicture written to path.svg\n"), std::string::npos);
+    const std::string svg = dir.read("path.svg");
+    EXPECT_NE(svg.find(std::string(">grid ") + c.grid + " mm, Y up<"), std::string::npos) << c.grid;
+    // Every move of the file is drawn.
+    const std::string file = dir.read("PART1_t.dat");
+    EXPECT_EQ(count_of(svg, " L"), count_of(file, "GOTO/"));
+    expect_valid_svg(dir, "path.svg");
+}
+
+std::string zigzag(int points)
+{
+    std::string program = "G01 F250\n";
+    for (int i = 0; i < points; ++i) program += i % 2 == 0 ? "X1 Y500\n" : "X1 Y-500\n";
+    return program;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ClviewPicture,
+    ::testing::Values(PictureCase{"start_point_only", "", "3 4 5", "1"},
+                      PictureCase{"three_points", "G01 X500 Y300 F250\nX250 Y-100\n", "0 0 20", "1"},
+                      PictureCase{"plunge_only", "Z-500\n", "0 0 20", "1"},
+                      PictureCase{"a_line_along_x", "G01 X100000\n", "0 0 0", "100"},
+                      PictureCase{"four_hundredths", "G01 X5\n", "0 0 0", "0.005"},
+                      PictureCase{"fifty_thousand_points", zigzag(50000), "0 0 0", "50"}),
+    [](const ::testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
+
+TEST(ClviewPicture, YPointsUp)
+{
+    ScratchDir dir;
+    convert(dir, "G01 Y1000\n", "2 T1 0 0 0");
+    ViewRun run = run_clview(dir.path, {"--svg", "up.svg", "PART1_t.dat"});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const std::string svg = dir.read("up.svg");
+    // The move's path: from the start to a point 10 mm up, drawn higher on the page.
+    const std::size_t at = svg.find("<path d=\"M");
+    ASSERT_NE(at, std::string::npos);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_EQ(std::sscanf(svg.c_str() + at, "<path d=\"M%lf %lf L%lf %lf", &x0, &y0, &x1, &y1), 4);
+    EXPECT_EQ(x0, x1);
+    EXPECT_LT(y1, y0 - 100);
+}
+
+TEST(ClviewPicture, ReportedBlocksInTheWarningColour)
+{
+    const std::string warning = "stroke=\"#d62728\"";
+    ScratchDir dir;
+    convert(dir, "G03 X-500 Y500 I500\nG01 X1500 Y-1000\nG03 X-3500 Y500 I2000 J1500\n", "2 T1 25 25 2.5");
+    ViewRun checked = run_clview(dir.path, {"--program", "PART1.TXT", "--svg", "checked.svg", "PART1_t.dat"});
+    EXPECT_EQ(checked.exit_status, 1);
+    const std::string svg = dir.read("checked.svg");
+    // The reported arc: its SURFACE circle, its moves, the ring of its note
+    // and the legend; and the note of its line.
+    EXPECT_GE(count_of(svg, warning), 4u) << svg;
+    EXPECT_NE(svg.find(">line 3</text>"), std::string::npos);
+    EXPECT_EQ(svg.find(">line 1</text>"), std::string::npos);
+    if (have("xmllint") && have("rsvg-convert")) expect_valid_svg(dir, "checked.svg");
+
+    // Without a program nothing is reported, and arcs are found by their circles.
+    ViewRun plain = run_clview(dir.path, {"--svg", "plain.svg", "PART1_t.dat"});
+    EXPECT_EQ(plain.exit_status, 0);
+    const std::string plain_svg = dir.read("plain.svg");
+    EXPECT_EQ(count_of(plain_svg, warning), 0u);
+    EXPECT_EQ(count_of(plain_svg, "<path d=\"M"), 4u) << plain_svg; // arc, move, arc, and the scale bar
+}
+
+} // namespace
