@@ -45,17 +45,23 @@ FirstLetters find_first_letters(const char* block)
     return first;
 }
 
-int read_first_word(const FirstLetters& first, Letter letter, char* buffer, std::size_t capacity)
+// The value text of the first occurrence of `letter`, where it stands in the
+// line, or null when the word has none or one longer than `capacity` - 1
+// characters. A number read from there ends where the value text ends, as it
+// would in a copy of the text.
+const char* first_value_text(const FirstLetters& first, Letter letter, std::size_t capacity)
 {
-    return first.at[letter] != nullptr ? read_word_value(first.at[letter], buffer, capacity) : 0;
+    const char* at = first.at[letter];
+    if (at == nullptr) return nullptr;
+    const std::size_t length = value_text_length(at + 1);
+    return length != 0 && length < capacity ? at + 1 : nullptr;
 }
 
 // One of X, Y, Z: the increment, the accumulated position and its output form.
 void read_axis(const ConversionState& state, const FirstLetters& first, Letter letter, float& word, double& step,
                double& pos, double& out, int& absent)
 {
-    char value[coordinate_buffer];
-    if (read_first_word(first, letter, value, sizeof value) != 0) {
+    if (const char* value = first_value_text(first, letter, coordinate_buffer)) {
         convert_float_word(value, word);
         step = static_cast<double>(word) * state.unit_scale;
         pos = pos + step;
@@ -68,8 +74,8 @@ void read_axis(const ConversionState& state, const FirstLetters& first, Letter l
 
 double read_centre(const ConversionState& state, const FirstLetters& first, Letter letter, float& word)
 {
-    char value[coordinate_buffer];
-    if (read_first_word(first, letter, value, sizeof value) == 0) return 0;
+    const char* value = first_value_text(first, letter, coordinate_buffer);
+    if (value == nullptr) return 0;
     convert_float_word(value, word);
     return static_cast<double>(word) * state.unit_scale;
 }
@@ -120,8 +126,7 @@ void interpret_block(ConversionState& state, char* block)
     state.centre_i = read_centre(state, first, letter_i, state.word_i);
     state.centre_j = read_centre(state, first, letter_j, state.word_j);
 
-    char value[code_buffer];
-    if (read_first_word(first, letter_f, value, sizeof value) != 0) {
+    if (const char* value = first_value_text(first, letter_f, code_buffer)) {
         convert_float_word(value, state.word_f);
         state.feed_given = 1;
     } else {
@@ -134,6 +139,7 @@ void interpret_block(ConversionState& state, char* block)
     if (first.at[letter_g] == nullptr) return;
     char* first_g = block + (first.at[letter_g] - block);
     bool dwell_taken_back = false;
+    char value[code_buffer];
     for (state.g_cursor = first_g; state.g_cursor != nullptr; state.g_cursor = state.g_next) {
         if (read_word_value(state.g_cursor, value, sizeof value) != 0 && convert_int_word(value, state.word_g)) {
             act_on_code(state, dwell_taken_back);

@@ -8,11 +8,17 @@ bool is_value_char(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '
 
 } // namespace
 
+std::size_t value_text_length(const char* text)
+{
+    std::size_t count = 0;
+    while (is_value_char(text[count])) ++count;
+    return count;
+}
+
 int read_word_value(const char* letter_at, char* buffer, std::size_t capacity)
 {
     const char* value = letter_at + 1;
-    std::size_t count = 0;
-    while (is_value_char(value[count])) ++count;
+    const std::size_t count = value_text_length(value);
     // An overlong value text is no value text: cutting it would invent a number.
     if (count == 0 || count >= capacity) return 0;
     for (std::size_t i = 0; i < count; ++i) buffer[i] = value[i]; // a few bytes: no library call

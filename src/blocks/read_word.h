@@ -13,3 +13,6 @@ int read_word(const char* text, char letter, char* buffer, std::size_t capacity)
 
 // The same for a letter already found: `letter_at` points at it.
 int read_word_value(const char* letter_at, char* buffer, std::size_t capacity);
+
+// Length of the value text at the start of `text`.
+std::size_t value_text_length(const char* text);
