@@ -129,15 +129,3 @@ ArcGeometry arc_geometry(const ConversionState& state)
     if (!(step > 0) || !std::isfinite(step) || arc.remaining / step > arc_chain_limit) arc.chain_bounded = true;
     return arc;
 }
-
-void arc_chain_point(const ArcGeometry& arc, double t, double& x, double& y)
-{
-    x = arc.radius * std::cos(t) + arc.centre_x;
-    y = arc.radius * std::sin(t) + arc.centre_y;
-    // Each coordinate moves toward zero in place: a positive value below
-    // 0.005 goes down and comes back up.
-    if (x > 0) x = x - 0.005;
-    if (x < 0) x = x + 0.005;
-    if (y > 0) y = y - 0.005;
-    if (y < 0) y = y + 0.005;
-}

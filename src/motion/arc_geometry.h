@@ -3,6 +3,8 @@
 // written here, so that a checking tool can ask the same questions.
 #pragma once
 
+#include <cmath>
+
 #include "driver/conversion_state.h"
 
 // The formula sets: the quadrant, seen from the centre, that the start point
@@ -31,5 +33,15 @@ constexpr double arc_chain_limit = 1e6;
 
 ArcGeometry arc_geometry(const ConversionState& state);
 
-// Chain point at the angle t, shifted toward zero for writing.
-void arc_chain_point(const ArcGeometry& arc, double t, double& x, double& y);
+// Chain point at the angle t, shifted toward zero for writing. Each
+// coordinate moves toward zero in place: a positive value below 0.005 goes
+// down and comes back up.
+inline void arc_chain_point(const ArcGeometry& arc, double t, double& x, double& y)
+{
+    x = arc.radius * std::cos(t) + arc.centre_x;
+    y = arc.radius * std::sin(t) + arc.centre_y;
+    if (x > 0) x = x - 0.005;
+    if (x < 0) x = x + 0.005;
+    if (y > 0) y = y - 0.005;
+    if (y < 0) y = y + 0.005;
+}
