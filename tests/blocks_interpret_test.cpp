@@ -12,6 +12,7 @@
 
 #include "blocks/interpret_block.h"
 #include "blocks/word_values.h"
+#include "driver/run_conversion.h"
 
 namespace {
 
@@ -26,16 +27,6 @@ std::unique_ptr<ConversionState> fresh_state(double x = 0, double y = 0, double 
     state->pos_y = state->out_y = state->prev_y = y;
     state->pos_z = state->out_z = state->prev_z = z;
     return state;
-}
-
-// The driver's clearing of the per-block fields between two blocks.
-void clear_block_fields(ConversionState& s)
-{
-    s.no_x = s.no_y = s.no_z = 0;
-    s.word_x = s.word_y = s.word_z = s.word_i = s.word_j = 0;
-    s.dwell_flag = 0;
-    s.feed_given = 0;
-    s.word_f = 0;
 }
 
 void interpret(ConversionState& state, const std::vector<std::string>& lines)
