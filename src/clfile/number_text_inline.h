@@ -61,20 +61,29 @@ inline void put_digits_right(char* end, std::uint64_t v, int width)
     if (width == 1) end[-1] = static_cast<char>('0' + v);
 }
 
-// `scaled` in units of 10^-decimals as text.
-inline char* put_scaled(char* out, std::uint64_t scaled, int decimals)
+// `scaled`, a number of `digits` digits in units of 10^-decimals, as text:
+// the fraction first, from the right, then the integer part ("0" at least).
+inline char* put_scaled(char* out, std::uint64_t scaled, int digits, int decimals)
 {
-    const std::uint64_t unit = powers_of_ten[decimals];
-    const std::uint64_t whole = scaled / unit;
-    const int width = digit_count(whole);
-    put_digits_right(out + width, whole, width);
-    out += width;
-    if (decimals > 0) {
-        *out++ = '.';
-        put_digits_right(out + decimals, scaled - whole * unit, decimals);
-        out += decimals;
+    const int int_digits = digits > decimals ? digits - decimals : 1;
+    char* const end = out + int_digits + (decimals > 0 ? decimals + 1 : 0);
+    char* p = end;
+    std::uint64_t v = scaled;
+    int fraction = decimals;
+    for (; fraction >= 2; fraction -= 2) {
+        const std::uint64_t rest = v / 100;
+        p -= 2;
+        std::memcpy(p, two_digits + 2 * (v - rest * 100), 2);
+        v = rest;
     }
-    return out;
+    if (fraction == 1) {
+        const std::uint64_t rest = v / 10;
+        *--p = static_cast<char>('0' + (v - rest * 10));
+        v = rest;
+    }
+    if (decimals > 0) *--p = '.';
+    put_digits_right(p, v, int_digits);
+    return end;
 }
 
 } // namespace number_text_detail
@@ -84,34 +93,33 @@ inline char* put_fixed(char* out, double value, int decimals)
     using namespace number_text_detail;
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
-    const int shift = 1075 - biased; // |value| = mantissa / 2^shift
+    const int shift = 1075 - biased; // |value| = m = mantissa / 2^shift
     if (shift >= 1 && shift <= 64 && decimals >= 0 && decimals <= 4) {
         const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-        // With k integer digits and j = 17 - k - decimals >= 1, every tie of
-        // the last decimal lies on the grid of the 17th significant digit
-        // (unit u = 10^(k-17)), so the two roundings together round up exactly
-        // when m >= tie - u/2: the result is floor(m 10^d + (1 + 10^-j) / 2).
-        // With m 10^d = whole + remainder / 2^shift that is whole + 1 exactly
-        // when 2 remainder 10^j >= 2^shift (10^j - 1).
+        // m 10^d = whole + remainder / 2^shift. For whole >= 1 it has k + d
+        // digits, k the integer digits of m, and with j = 17 - k - d >= 1
+        // every tie of the last decimal lies on the grid of the 17th
+        // significant digit (unit u = 10^(k-17)). The two roundings together
+        // then round up exactly when m >= tie - u/2: the result is
+        // floor(m 10^d + (1 + 10^-j) / 2), that is whole + 1 exactly when
+        // 2 remainder 10^j >= 2^shift (10^j - 1).
         const u128 n = u128{mantissa} * powers_of_ten[decimals];
         const u128 whole = n >> shift;
-        int k = 0; // m lies in [10^(k-1), 10^k)
-        if (shift <= 52) {
-            k = digit_count(mantissa >> shift);
-        } else {
-            const u128 one = u128{1} << shift;
-            int t = 1;
-            while (t <= 4 && u128{mantissa} * powers_of_ten[t] < one) ++t;
-            k = 1 - t;
-        }
-        const int j = 17 - k - decimals;
-        if ((whole >> 64) == 0 && k > -4 && j >= 1 && j <= 18) {
-            const std::uint64_t remainder =
-                shift == 64 ? static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n) & ((std::uint64_t{1} << shift) - 1);
-            const std::uint64_t p10 = powers_of_ten[j];
-            const bool up = (u128{remainder} * 2) * p10 >= (u128{1} << shift) * (p10 - 1);
-            if (bits >> 63) *out++ = '-';
-            return put_scaled(out, static_cast<std::uint64_t>(whole) + (up ? 1 : 0), decimals);
+        if (whole != 0 && (whole >> 64) == 0) {
+            const auto whole64 = static_cast<std::uint64_t>(whole);
+            const int whole_digits = digit_count(whole64);
+            const int j = 17 - whole_digits;
+            if (j >= 1) {
+                const std::uint64_t remainder = shift == 64 ? static_cast<std::uint64_t>(n)
+                                                            : static_cast<std::uint64_t>(n) & ((std::uint64_t{1} << shift) - 1);
+                const std::uint64_t p10 = powers_of_ten[j];
+                const bool up = (u128{remainder} * 2) * p10 >= (u128{1} << shift) * (p10 - 1);
+                const std::uint64_t scaled = whole64 + (up ? 1 : 0);
+                // Rounding up may carry into one more digit (9.995 to 10.00).
+                const int digits = whole_digits + (scaled == powers_of_ten[whole_digits] ? 1 : 0);
+                if (bits >> 63) *out++ = '-';
+                return put_scaled(out, scaled, digits, decimals);
+            }
         }
     }
     return put_fixed_general(out, value, decimals);
