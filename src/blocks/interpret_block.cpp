@@ -21,13 +21,13 @@ struct LetterTable {
 constexpr LetterTable letter_table = [] {
     LetterTable table{};
     for (unsigned char& s : table.slot) s = letter_count;
-    table.slot['X'] = letter_x;
-    table.slot['Y'] = letter_y;
-    table.slot['Z'] = letter_z;
-    table.slot['I'] = letter_i;
-    table.slot['J'] = letter_j;
-    table.slot['F'] = letter_f;
-    table.slot['G'] = letter_g;
+    table.slot[static_cast<unsigned char>('X')] = letter_x;
+    table.slot[static_cast<unsigned char>('Y')] = letter_y;
+    table.slot[static_cast<unsigned char>('Z')] = letter_z;
+    table.slot[static_cast<unsigned char>('I')] = letter_i;
+    table.slot[static_cast<unsigned char>('J')] = letter_j;
+    table.slot[static_cast<unsigned char>('F')] = letter_f;
+    table.slot[static_cast<unsigned char>('G')] = letter_g;
     return table;
 }();
 

@@ -1,0 +1,143 @@
+// Arbitrary bytes as the part program, through the whole block loop.
+//
+// The first two bytes set up the run, the rest is the program:
+//   byte 0, bit 0     controller: 1 H33 (feed codes), 0 H55
+//   byte 0, bits 1-3  start point, from the table below
+//   byte 0, bit 4     the read after the last byte fails instead of ending
+//   byte 0, bit 5     the program is preceded by blanks so that the second
+//                     64 KiB read of the text starts 16 * byte 1 bytes into it
+//   byte 0, bits 6-7  most bytes one read hands out: as asked, 1, 97, 4096
+//
+// Every arc may rightly give up to a million chain points, so that a program
+// of a few kilobytes can take minutes to convert. Programs whose chains come
+// to more than chain_point_budget points are skipped: slow by nature, not by
+// fault. The table test has rows at the chain bound.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "blocks/interpret_block.h"
+#include "driver/run_conversion.h"
+#include "fuzz/fuzz_run.h"
+#include "motion/arc_geometry.h"
+
+namespace {
+
+struct StartPoint {
+    const char* typed;
+    const char* written; // the FROM statement's numbers
+};
+
+const StartPoint start_points[8] = {
+    {"0 0 0", "0.00,0.00,0.00"},
+    {"25 25 2.5", "25.00,25.00,2.50"},
+    {"-10 0 5", "-10.00,0.00,5.00"},
+    // 0.005 as a float lies just below 0.005.
+    {"0.004 -0.004 0.005", "0.00,-0.00,0.00"},
+    {"1e-45 -1e-45 -0", "0.00,-0.00,-0.00"},
+    {"123456.78 -98765.43 -0.01", "123456.78,-98765.43,-0.01"},
+    // Floats written to 17 significant digits: 1e30 is 1000000015047466219876688855040 as a float.
+    {"1e30 -1e30 1e30", "1000000015047466200000000000000.00,-1000000015047466200000000000000.00,"
+                        "1000000015047466200000000000000.00"},
+    {"3.4e38 -3.4e38 0", "339999995214436420000000000000000000000.00,-339999995214436420000000000000000000000.00,"
+                         "0.00"},
+};
+
+constexpr std::size_t read_buffer = 1 << 16;
+constexpr double chain_point_budget = 300000;
+constexpr std::size_t read_pieces[4] = {0, 1, 97, 4096};
+
+void advance_previous(ConversionState& state)
+{
+    state.prev_x = state.pos_x;
+    state.prev_y = state.pos_y;
+    state.prev_z = state.pos_z;
+}
+
+struct WorkAhead {
+    double blocks = 0;
+    double chain_points = 0; // at most, by the arcs' angles and steps
+};
+
+// What the program will come to, found with the converter's own block
+// reading and arc geometry and the block loop's bookkeeping of positions,
+// without writing anything.
+WorkAhead work_ahead(std::string_view bytes, const char* start)
+{
+    WorkAhead work;
+    if (bytes.empty()) return work;
+    auto state = std::make_unique<ConversionState>();
+    state->motion_mode = 1;
+    state->plane = 17;
+    state->unit_scale = 0.01;
+    if (std::sscanf(start, "%f %f %f", &state->start_x, &state->start_y, &state->start_z) != 3) std::abort();
+    state->prev_x = state->pos_x = state->out_x = static_cast<double>(state->start_x);
+    state->prev_y = state->pos_y = state->out_y = static_cast<double>(state->start_y);
+    state->prev_z = state->pos_z = state->out_z = static_cast<double>(state->start_z);
+    text_input_attach(state->input_file, fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r"));
+
+    char* line = state->line_current;
+    while (read_line_piece(state->input_file, line) && work.chain_points <= chain_point_budget) {
+        ++work.blocks;
+        std::strcpy(state->block_text, line);
+        interpret_block(*state, line);
+        const bool moves = state->dwell_flag != 4 && !(state->no_x == 1 && state->no_y == 1 && state->no_z == 1);
+        if (moves && state->motion_mode != 1) {
+            if (state->plane == 17) {
+                const ArcGeometry arc = arc_geometry(*state);
+                if (!arc.full_circle && !arc.chain_bounded && arc.remaining > 0) {
+                    work.chain_points += arc.remaining / std::fabs(arc.step) + 1;
+                }
+            }
+            state->centre_i = 0;
+            state->centre_j = 0;
+        }
+        if (moves) advance_previous(*state);
+        clear_block_fields(*state);
+    }
+    text_input_close(state->input_file);
+    return work;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2) return 0;
+    const std::uint8_t setup = data[0];
+    const std::uint8_t boundary = data[1];
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
+
+    const StartPoint& start = start_points[(setup >> 1) & 7];
+    std::string replies = std::string("PART1.TXT\n") + ((setup & 1) != 0 ? "1" : "2") + "\nT5\n" + start.typed + "\n";
+
+    std::string padded;
+    FuzzProgram program;
+    program.bytes = bytes;
+    if ((setup & 0x20) != 0) {
+        padded.assign(read_buffer - 16 * std::size_t{boundary}, ' ');
+        padded.append(bytes);
+        program.bytes = padded;
+    }
+    program.read_fails_at_end = (setup & 0x10) != 0;
+    program.read_piece = read_pieces[setup >> 6];
+
+    const WorkAhead work = work_ahead(program.bytes, start.typed);
+    if (work.chain_points > chain_point_budget) return -1;
+
+    FuzzRun run = fuzz_run(replies, program);
+    fuzz_require(run.input_name == "PART1.TXT" && run.output_name == "PART1_t.dat", run, "file names");
+    fuzz_require(run.outcome == ConsoleOutcome::completed || run.outcome == ConsoleOutcome::read_error, run,
+                 "a run with every file at hand neither completed nor met its read error");
+    fuzz_require(run.file.tool == "T5", run, "TOOLNO is not the tool typed");
+    fuzz_require(run.file.from == start.written, run, "FROM is not the start point typed");
+    // A block writes one point of its own at most, an arc its chain besides.
+    fuzz_require(static_cast<double>(run.file.gotos) <= work.blocks + work.chain_points, run,
+                 "more points than the blocks and their arcs allow");
+    return 0;
+}
