@@ -441,7 +441,7 @@ TEST(NumberText, FastPathMatchesReferenceOnRandomDoubles) {
 #ifdef NC2CL_SANITIZED
     constexpr std::uint64_t total = 800'000;
 #else
-    constexpr std::uint64_t total = 16'000'000;
+    constexpr std::uint64_t total = 24'000'000;
 #endif
     constexpr unsigned threads = 2;
     std::vector<Mismatches> results(threads);
