@@ -8,6 +8,11 @@
 
 namespace {
 
+// Tables and digit counting shared with the inline common case.
+using number_text_detail::digit_count;
+using number_text_detail::put_digits_right;
+using number_text_detail::powers_of_ten;
+
 __extension__ typedef unsigned __int128 u128;
 
 // The parts of a double: value = (-1)^negative * mantissa * 2^exponent.
@@ -113,21 +118,6 @@ void increment_at(std::string& digits, std::size_t last) {
 // ---------------------------------------------------------------------------
 // Fast path: both roundings in integer arithmetic on mantissa * 2^exponent.
 
-constexpr std::array<std::uint64_t, 20> pow10_u64 = [] {
-    std::array<std::uint64_t, 20> t{};
-    std::uint64_t p = 1;
-    for (auto& v : t) {
-        v = p;
-        p *= 10;
-    }
-    return t;
-}();
-
-constexpr char digit_pairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // Division by 10^p as a multiplication: for x < 2^58 and d = 10^p,
 // x / d = floor(x * magic / 2^shift) with magic = ceil(2^shift / d) whenever
 // magic * d - 2^shift <= 2^(shift - 58), which shift = 58 + ceil(log2 d)
@@ -141,7 +131,7 @@ struct Reciprocal {
 constexpr std::array<Reciprocal, 18> pow10_reciprocals = [] {
     std::array<Reciprocal, 18> t{};
     for (std::size_t p = 1; p < t.size(); ++p) {
-        const std::uint64_t d = pow10_u64[p];
+        const std::uint64_t d = powers_of_ten[p];
         int log2_ceil = 0;
         while ((u128{1} << log2_ceil) < d) ++log2_ceil;
         const int shift = std::max(64, 58 + log2_ceil);
@@ -158,50 +148,6 @@ std::uint64_t div_pow10(std::uint64_t x, int p) {
     return static_cast<std::uint64_t>((u128{x} * r.magic) >> 64) >> r.shift;
 }
 
-int count_digits(std::uint64_t v) {
-    // From the bit length: 1233 / 4096 is just below log10(2), so the
-    // estimate is the count or one less, and one look at the table tells
-    // which. v | 1 has the digits of v and gives 0 its one digit.
-    const std::uint64_t w = v | 1;
-    const int bits = 64 - std::countl_zero(w);
-    const int estimate = (bits * 1233) >> 12;
-    return estimate + (w >= pow10_u64[static_cast<std::size_t>(estimate)] ? 1 : 0);
-}
-
-// Writes exactly `width` digits of v (which must be below 10^width).
-void put_digits(char* out, std::uint64_t v, int width) {
-    char* p = out + width;
-    while (width >= 2) {
-        const auto pair = static_cast<unsigned>(v % 100) * 2;
-        v /= 100;
-        p -= 2;
-        std::memcpy(p, digit_pairs + pair, 2);
-        width -= 2;
-    }
-    if (width == 1) *--p = static_cast<char>('0' + v);
-}
-
-// The common case of put_digits, in 32-bit arithmetic: v < 10^9.
-void put_digits32(char* out, std::uint32_t v, int width) {
-    char* p = out + width;
-    while (width >= 2) {
-        const std::uint32_t rest = v / 100;
-        const auto pair = (v - rest * 100) * 2;
-        v = rest;
-        p -= 2;
-        std::memcpy(p, digit_pairs + pair, 2);
-        width -= 2;
-    }
-    if (width == 1) *--p = static_cast<char>('0' + v);
-}
-
-// The digits of v < 10^9 without leading zeros ("0" for 0).
-char* put_small_integer(char* out, std::uint32_t v) {
-    const int width = count_digits(v);
-    put_digits32(out, v, width);
-    return out + width;
-}
-
 char* put_zero_text(char* out, int decimals) {
     *out++ = '0';
     if (decimals > 0) {
@@ -215,8 +161,8 @@ char* put_zero_text(char* out, int decimals) {
 // mantissa * 10^q for 0 <= q <= 22, exact: mantissa < 2^53, so the product is
 // below 2^127.
 u128 times_pow10(std::uint64_t mantissa, int q) {
-    if (q <= 19) return u128{mantissa} * pow10_u64[q];
-    return u128{mantissa * pow10_u64[q - 19]} * pow10_u64[19];
+    if (q <= 19) return u128{mantissa} * powers_of_ten[q];
+    return u128{mantissa * powers_of_ten[q - 19]} * powers_of_ten[19];
 }
 
 }  // namespace
@@ -312,7 +258,7 @@ char* number_text_detail::put_fixed_general(char* out, double value, int decimal
     const u128 half = u128{1} << (shift - 1);
     int q = 17 - k;
     u128 scaled = times_pow10(p.mantissa, q);
-    if ((scaled >> shift) >= pow10_u64[17]) {  // m has k + 1 integer digits
+    if ((scaled >> shift) >= powers_of_ten[17]) {  // m has k + 1 integer digits
         --q;
         scaled = times_pow10(p.mantissa, q);
     }
@@ -324,30 +270,21 @@ char* number_text_detail::put_fixed_general(char* out, double value, int decimal
     if (q > decimals) {
         const int drop = q - decimals;
         std::uint64_t kept = 0;  // s17 <= 10^17 < half of 10^18
-        if (drop <= 17) kept = div_pow10(s17 + 5 * pow10_u64[drop - 1], drop);
+        if (drop <= 17) kept = div_pow10(s17 + 5 * powers_of_ten[drop - 1], drop);
         int_part = div_pow10(kept, decimals);
-        frac_part = kept - int_part * pow10_u64[decimals];
+        frac_part = kept - int_part * powers_of_ten[decimals];
     } else {
         int_part = div_pow10(s17, q);
-        frac_part = (s17 - int_part * pow10_u64[q]) * pow10_u64[decimals - q];
+        frac_part = (s17 - int_part * powers_of_ten[q]) * powers_of_ten[decimals - q];
     }
 
-    if (int_part < 1000000000 && decimals <= 9) {
-        out = put_small_integer(out, static_cast<std::uint32_t>(int_part));
-        if (decimals > 0) {
-            *out++ = '.';
-            put_digits32(out, static_cast<std::uint32_t>(frac_part), decimals);
-            out += decimals;
-        }
-        return out;
-    }
-    const int int_len = count_digits(int_part);
-    put_digits(out, int_part, int_len);
+    const int int_len = digit_count(int_part);
     out += int_len;
+    put_digits_right(out, int_part, int_len);
     if (decimals > 0) {
         *out++ = '.';
-        put_digits(out, frac_part, decimals);
         out += decimals;
+        put_digits_right(out, frac_part, decimals);
     }
     return out;
 }
