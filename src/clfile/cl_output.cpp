@@ -22,10 +22,7 @@ void cl_output_attach(ClOutput& out, std::FILE* file)
     if (file != nullptr) std::setvbuf(file, nullptr, _IONBF, 0);
 }
 
-void cl_make_room(ClOutput& out)
-{
-    if (sizeof out.buffer - out.used < cl_statement_capacity) hand_to_file(out);
-}
+void cl_make_room(ClOutput& out) { hand_to_file(out); }
 
 bool cl_output_close(ClOutput& out)
 {

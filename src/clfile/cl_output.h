@@ -29,8 +29,7 @@ constexpr std::size_t cl_statement_capacity = 2048;
 
 void cl_output_attach(ClOutput& out, std::FILE* file);
 
-// Hands the buffered statements to the file when less than
-// cl_statement_capacity bytes of room are left.
+// Hands the buffered statements to the file, emptying the buffer.
 void cl_make_room(ClOutput& out);
 
 // Room for at least cl_statement_capacity bytes at the returned position;

@@ -9,22 +9,25 @@
 
 namespace {
 
-char* put_coordinates(char* at, double x, double y, double z)
+// "x,y," of a statement's coordinates.
+char* put_xy(char* at, double x, double y)
 {
     at = put_fixed(at, x, coordinate_decimals);
     *at++ = ',';
     at = put_fixed(at, y, coordinate_decimals);
     *at++ = ',';
-    return put_fixed(at, z, coordinate_decimals);
+    return at;
+}
+
+char* put_coordinates(char* at, double x, double y, double z)
+{
+    return put_fixed(put_xy(at, x, y), z, coordinate_decimals);
 }
 
 // A point's coordinates, with the text of an unchanged Z taken from the last one.
 char* put_point_coordinates(ClOutput& out, char* at, double x, double y, double z)
 {
-    at = put_fixed(at, x, coordinate_decimals);
-    *at++ = ',';
-    at = put_fixed(at, y, coordinate_decimals);
-    *at++ = ',';
+    at = put_xy(at, x, y);
     const auto z_bits = std::bit_cast<std::uint64_t>(z);
     if (out.z_length == 0 || out.z_bits != z_bits) {
         out.z_length = static_cast<std::size_t>(put_fixed(out.z_text, z, coordinate_decimals) - out.z_text);
