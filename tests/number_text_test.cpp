@@ -32,6 +32,13 @@ std::string fast_text(double value, int decimals) {
     return std::string(buffer, end);
 }
 
+// The writers' variant, which may leave scratch bytes after the text.
+std::string room_text(double value, int decimals) {
+    char buffer[number_text_capacity];
+    char* end = put_fixed_in_room(buffer, value, decimals);
+    return std::string(buffer, end);
+}
+
 // Prints a case so that a failure names the exact double.
 std::string describe(double value, int decimals) {
     char hex[96];
@@ -42,6 +49,7 @@ std::string describe(double value, int decimals) {
 
 void expect_both(const Case& c) {
     EXPECT_EQ(fast_text(c.value, c.decimals), c.expected) << describe(c.value, c.decimals);
+    EXPECT_EQ(room_text(c.value, c.decimals), c.expected) << describe(c.value, c.decimals);
     EXPECT_EQ(fixed_text_reference(c.value, c.decimals), c.expected)
         << describe(c.value, c.decimals);
 }
@@ -74,6 +82,14 @@ const Case hand_cases[] = {
     {12.495, 2, "12.49"},     // 12.4949999999999992184...
     {-3.005, 2, "-3.00"},     // 3.00499999999999989341...
     {1234.56, 2, "1234.56"},
+    // Where the writers' eight-digit texts end: the carry past 999999.99
+    // leaves them, the rounding just below stays.
+    {999999.995, 2, "1000000.00"}, // 999999.994999999995343... -> 17 digits 999999.99500000000
+    {-999999.995, 2, "-1000000.00"},
+    {999999.985, 2, "999999.98"},  // 999999.984999999986030... -> 999999.98499999999
+    {9999999.85, 1, "9999999.8"},  // 9999999.849999999627... -> 9999999.8499999996
+    {0.015, 2, "0.01"},            // 0.0149999999999999994448... -> 0.014999999999999999
+    {-0.015, 2, "-0.01"},
     // Decimal ties that are not binary ties: the double is just above or below.
     {0.005, 2, "0.01"},       // 0.00500000000000000010408...
     {-0.005, 2, "-0.01"},
@@ -326,6 +342,23 @@ TEST(NumberText, PutFixedWritesOnlyUpToItsEnd) {
     }
 }
 
+// The writers' variant stays within 16 bytes of where it starts, past a
+// short text, and within the text's own length past a long one.
+TEST(NumberText, PutFixedInRoomStaysWithinItsRoom) {
+    const double values[] = {0.01, -0.07, 5.0, 999999.99, -999999.994, 9999999.9, 1e6, 0.004, -0.0, 1e30};
+    for (double v : values) {
+        for (int decimals = 0; decimals <= 4; ++decimals) {
+            char buffer[number_text_capacity + 16];
+            std::fill(std::begin(buffer), std::end(buffer), '#');
+            char* end = put_fixed_in_room(buffer, v, decimals);
+            EXPECT_EQ(std::string(buffer, end), fixed_text_reference(v, decimals)) << describe(v, decimals);
+            char* touched_end = std::max(end, buffer + 16);
+            EXPECT_TRUE(std::all_of(touched_end, std::end(buffer), [](char ch) { return ch == '#'; }))
+                << describe(v, decimals);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // put_fixed against the reference on seeded random doubles.
 
@@ -427,11 +460,13 @@ Mismatches compare_stream(std::uint64_t seed, std::uint64_t samples) {
     for (std::uint64_t i = 0; i < samples; ++i) {
         const auto [v, decimals] = pick_sample(rng);
         const char* end = put_fixed(buffer, v, decimals);
-        const std::string_view fast(buffer, static_cast<std::size_t>(end - buffer));
+        const std::string fast(buffer, static_cast<std::size_t>(end - buffer));
+        end = put_fixed_in_room(buffer, v, decimals);
+        const std::string_view room(buffer, static_cast<std::size_t>(end - buffer));
         const std::string reference = fixed_text_reference(v, decimals);
-        if (fast != reference && ++found.count <= 5) {
-            found.first.push_back(describe(v, decimals) + ": fast " + std::string(fast) +
-                                  ", reference " + reference);
+        if ((fast != reference || room != reference) && ++found.count <= 5) {
+            found.first.push_back(describe(v, decimals) + ": fast " + fast + ", in room " +
+                                  std::string(room) + ", reference " + reference);
         }
     }
     return found;

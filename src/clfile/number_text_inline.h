@@ -86,6 +86,68 @@ inline char* put_scaled(char* out, std::uint64_t scaled, int digits, int decimal
     return end;
 }
 
+// Eight decimal digits of v < 10^8 as ASCII bytes, the first digit in the
+// lowest byte. Each step splits every lane of the word in two at once: four
+// and four digits in 32-bit lanes, two and two in 16-bit lanes, one and one
+// in bytes; the multipliers divide exactly over the values a lane can hold.
+inline std::uint64_t eight_digits(std::uint64_t v)
+{
+    const std::uint64_t high = v / 10000;
+    const std::uint64_t fours = high | ((v - high * 10000) << 32);
+    const std::uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007f0000007full;
+    const std::uint64_t twos = ((fours - hundreds * 100) << 16) | hundreds;
+    const std::uint64_t tens = ((twos * 103) >> 10) & 0x000f000f000f000full;
+    const std::uint64_t ones = ((twos - tens * 10) << 8) | tens;
+    return ones | 0x3030303030303030ull;
+}
+
+// The shortest common case: one or two decimals and a rounded magnitude of
+// at most eight digits (below 10^6 with two decimals, 10^7 with one), at
+// least one unit of the last decimal. Writes whole words, so up to 16 bytes
+// from `out` may be changed; returns nullptr, having written nothing, for any
+// other value.
+inline char* put_fixed_short(char* out, double value, int decimals)
+{
+    if constexpr (std::endian::native != std::endian::little) return nullptr;
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const int shift = 1075 - static_cast<int>((bits >> 52) & 0x7ff); // |value| = mantissa / 2^shift
+    if (decimals < 1 || decimals > 2 || shift < 1 || shift > 63) return nullptr;
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const std::uint64_t n = mantissa * powers_of_ten[decimals]; // below 2^60
+    const std::uint64_t whole = n >> shift;
+    if (whole == 0 || whole >= 99999999) return nullptr;
+    // As in put_fixed: up exactly when 2 remainder 10^j >= 2^shift (10^j - 1),
+    // that is when the distance below the half, d = 2^shift - 2 remainder,
+    // has d 10^j <= 2^shift; always once the remainder reaches the half.
+    // Here j = 17 - digits >= 9 and 10^9 > 2^29, so a distance above
+    // 2^(shift - 29) never rounds up, and only near-ties need the digit
+    // count. Past the half the distance wraps to above 2^63 and skips the
+    // test, which keeps the common decision free of branches.
+    const std::uint64_t unit = std::uint64_t{1} << shift;
+    const std::uint64_t remainder = n & (unit - 1);
+    const std::uint64_t distance = unit - 2 * remainder;
+    bool up = remainder >= unit / 2;
+    if (distance <= unit >> 29) {
+        const std::uint64_t p10 = powers_of_ten[17 - digit_count(whole)];
+        up = u128{distance} * p10 <= unit;
+    }
+    const std::uint64_t text = eight_digits(whole + (up ? 1 : 0));
+
+    // Integer digits without their leading zeros (one digit at least), then
+    // the point and the decimals.
+    const int int_width = 8 - decimals;
+    const std::uint64_t int_mask = (std::uint64_t{1} << (8 * int_width)) - 1;
+    const std::uint64_t int_values = (text - 0x3030303030303030ull) & int_mask;
+    const int leading = std::countr_zero(int_values | (std::uint64_t{1} << (8 * (int_width - 1)))) / 8;
+    const std::uint64_t int_text = (text & int_mask) >> (8 * leading);
+    const std::uint64_t fraction_text = ((text >> (8 * int_width)) << 8) | '.';
+    if (bits >> 63) *out++ = '-';
+    std::memcpy(out, &int_text, 8);
+    out += int_width - leading;
+    std::memcpy(out, &fraction_text, 8);
+    return out + 1 + decimals;
+}
+
 } // namespace number_text_detail
 
 inline char* put_fixed(char* out, double value, int decimals)
@@ -123,4 +185,12 @@ inline char* put_fixed(char* out, double value, int decimals)
         }
     }
     return put_fixed_general(out, value, decimals);
+}
+
+// put_fixed for writers whose room goes on after the text: bytes past the
+// returned end, up to 16 from `out`, may be changed.
+inline char* put_fixed_in_room(char* out, double value, int decimals)
+{
+    if (char* end = number_text_detail::put_fixed_short(out, value, decimals)) return end;
+    return put_fixed(out, value, decimals);
 }

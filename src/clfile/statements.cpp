@@ -12,16 +12,16 @@ namespace {
 // "x,y," of a statement's coordinates.
 char* put_xy(char* at, double x, double y)
 {
-    at = put_fixed(at, x, coordinate_decimals);
+    at = put_fixed_in_room(at, x, coordinate_decimals);
     *at++ = ',';
-    at = put_fixed(at, y, coordinate_decimals);
+    at = put_fixed_in_room(at, y, coordinate_decimals);
     *at++ = ',';
     return at;
 }
 
 char* put_coordinates(char* at, double x, double y, double z)
 {
-    return put_fixed(put_xy(at, x, y), z, coordinate_decimals);
+    return put_fixed_in_room(put_xy(at, x, y), z, coordinate_decimals);
 }
 
 // A point's coordinates, with the text of an unchanged Z taken from the last one.
@@ -30,7 +30,7 @@ char* put_point_coordinates(ClOutput& out, char* at, double x, double y, double 
     at = put_xy(at, x, y);
     const auto z_bits = std::bit_cast<std::uint64_t>(z);
     if (out.z_length == 0 || out.z_bits != z_bits) {
-        out.z_length = static_cast<std::size_t>(put_fixed(out.z_text, z, coordinate_decimals) - out.z_text);
+        out.z_length = static_cast<std::size_t>(put_fixed_in_room(out.z_text, z, coordinate_decimals) - out.z_text);
         out.z_bits = z_bits;
     }
     // The statement's reserved room takes a fixed copy of a short text.
@@ -65,7 +65,7 @@ void write_start_statement(ClOutput& out, double x, double y, double z)
 void write_feed_statement(ClOutput& out, double feed)
 {
     char* at = put_text(cl_reserve(out), feed_word);
-    finish_line(out, put_fixed(at, feed, feed_decimals));
+    finish_line(out, put_fixed_in_room(at, feed, feed_decimals));
 }
 
 void write_point_statement(ClOutput& out, double x, double y, double z)
@@ -82,7 +82,7 @@ void write_circle_statement(ClOutput& out, double centre_x, double centre_y, dou
     *at++ = ',';
     at = put_text(at, clockwise ? clockwise_axis_text : counter_clockwise_axis_text);
     *at++ = ',';
-    at = put_fixed(at, radius, clockwise ? clockwise_radius_decimals : counter_clockwise_radius_decimals);
+    at = put_fixed_in_room(at, radius, clockwise ? clockwise_radius_decimals : counter_clockwise_radius_decimals);
     finish_line(out, at);
 }
 
