@@ -35,34 +35,31 @@ struct FirstLetters {
     const char* at[letter_count + 1];
 };
 
+// Taken from the end of the line backwards, the last position stored for a
+// letter is its first occurrence, with no test per character.
 FirstLetters find_first_letters(const char* block)
 {
     FirstLetters first{};
-    for (const char* p = block; *p != '\0'; ++p) {
-        unsigned slot = letter_table.slot[static_cast<unsigned char>(*p)];
-        if (first.at[slot] == nullptr) first.at[slot] = p;
-    }
+    for (std::size_t i = std::strlen(block); i-- > 0;) first.at[letter_table.slot[static_cast<unsigned char>(block[i])]] = block + i;
     return first;
 }
 
-// The value text of the first occurrence of `letter`, where it stands in the
-// line, or null when the word has none or one longer than `capacity` - 1
-// characters. A number read from there ends where the value text ends, as it
-// would in a copy of the text.
-const char* first_value_text(const FirstLetters& first, Letter letter, std::size_t capacity)
+// Reads the first occurrence of `letter` into `word`. False when the block
+// has none, or its value text is empty or longer than `capacity` - 1
+// characters: then the word counts as absent. The value is read where it
+// stands in the line and ends where the value text ends, as it would in a
+// copy of the text.
+bool read_first_word(const FirstLetters& first, Letter letter, std::size_t capacity, float& word)
 {
     const char* at = first.at[letter];
-    if (at == nullptr) return nullptr;
-    const std::size_t length = value_text_length(at + 1);
-    return length != 0 && length < capacity ? at + 1 : nullptr;
+    return at != nullptr && read_float_value_text(at + 1, capacity, word);
 }
 
 // One of X, Y, Z: the increment, the accumulated position and its output form.
 void read_axis(const ConversionState& state, const FirstLetters& first, Letter letter, float& word, double& step,
                double& pos, double& out, int& absent)
 {
-    if (const char* value = first_value_text(first, letter, coordinate_buffer)) {
-        convert_float_word(value, word);
+    if (read_first_word(first, letter, coordinate_buffer, word)) {
         step = static_cast<double>(word) * state.unit_scale;
         pos = pos + step;
         out = output_form(pos);
@@ -74,9 +71,7 @@ void read_axis(const ConversionState& state, const FirstLetters& first, Letter l
 
 double read_centre(const ConversionState& state, const FirstLetters& first, Letter letter, float& word)
 {
-    const char* value = first_value_text(first, letter, coordinate_buffer);
-    if (value == nullptr) return 0;
-    convert_float_word(value, word);
+    if (!read_first_word(first, letter, coordinate_buffer, word)) return 0;
     return static_cast<double>(word) * state.unit_scale;
 }
 
@@ -126,12 +121,7 @@ void interpret_block(ConversionState& state, char* block)
     state.centre_i = read_centre(state, first, letter_i, state.word_i);
     state.centre_j = read_centre(state, first, letter_j, state.word_j);
 
-    if (const char* value = first_value_text(first, letter_f, code_buffer)) {
-        convert_float_word(value, state.word_f);
-        state.feed_given = 1;
-    } else {
-        state.feed_given = 0;
-    }
+    state.feed_given = read_first_word(first, letter_f, code_buffer, state.word_f) ? 1 : 0;
 
     // Every G of the line, from left to right, each examined once; of two
     // codes of one group the later wins. A G word whose value is no integer

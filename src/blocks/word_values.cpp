@@ -1,9 +1,12 @@
 #include "blocks/word_values.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "blocks/read_word.h"
 
 namespace {
 
@@ -22,11 +25,20 @@ constexpr float exact_powers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f
 
 } // namespace
 
-bool convert_float_word(const char* text, float& value)
+namespace {
+
+// What the number at the start of a text is, and where its characters end.
+struct FloatReading {
+    const char* end;
+    bool number; // false when the text starts with no number
+    float value;
+};
+
+FloatReading read_float_number(const char* text)
 {
-    const char* p = text;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    // Signs come and go from word to word: no branch on them.
+    const bool negative = *text == '-';
+    const char* p = text + ((negative || *text == '+') ? 1 : 0);
     // Value texts hold at most 19 characters, so all their digits fit 64 bits.
     std::uint64_t mantissa = 0;
     const char* integer = p;
@@ -38,12 +50,9 @@ bool convert_float_word(const char* text, float& value)
         while (is_digit(*p)) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
         fraction_digits = static_cast<int>(p - fraction);
     }
-    if (!integer_digits && fraction_digits == 0) return false;
+    if (!integer_digits && fraction_digits == 0) return {p, false, 0};
+    if (p - text > 19) return {p, true, library_reading(text, p)};
     float magnitude = 0;
-    if (p - text > 19) {
-        value = library_reading(text, p);
-        return true;
-    }
     if (fraction_digits == 0) {
         // One correctly rounded conversion of the exact integer.
         magnitude = static_cast<float>(mantissa);
@@ -52,10 +61,29 @@ bool convert_float_word(const char* text, float& value)
         // division gives the same single-precision value as the full reading.
         magnitude = static_cast<float>(mantissa) / exact_powers[fraction_digits];
     } else {
-        value = library_reading(text, p);
-        return true;
+        return {p, true, library_reading(text, p)};
     }
-    value = negative ? -magnitude : magnitude;
+    const std::uint32_t sign = negative ? 0x80000000u : 0;
+    return {p, true, std::bit_cast<float>(std::bit_cast<std::uint32_t>(magnitude) ^ sign)};
+}
+
+} // namespace
+
+bool convert_float_word(const char* text, float& value)
+{
+    const FloatReading reading = read_float_number(text);
+    if (reading.number) value = reading.value;
+    return reading.number;
+}
+
+bool read_float_value_text(const char* text, std::size_t capacity, float& value)
+{
+    // The number's characters are the first of the value text, so the text
+    // is measured on from where the number ends.
+    const FloatReading reading = read_float_number(text);
+    const std::size_t length = static_cast<std::size_t>(reading.end - text) + value_text_length(reading.end);
+    if (length == 0 || length >= capacity) return false;
+    if (reading.number) value = reading.value;
     return true;
 }
 
