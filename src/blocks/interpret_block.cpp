@@ -40,6 +40,7 @@ struct FirstLetters {
 FirstLetters find_first_letters(const char* block)
 {
     FirstLetters first{};
+#pragma GCC unroll 4
     for (std::size_t i = std::strlen(block); i-- > 0;) first.at[letter_table.slot[static_cast<unsigned char>(block[i])]] = block + i;
     return first;
 }

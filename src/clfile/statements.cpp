@@ -9,8 +9,9 @@
 
 namespace {
 
-// "x,y," of a statement's coordinates.
-char* put_xy(char* at, double x, double y)
+// "x,y," of a statement's coordinates; inline in every writer, as most of
+// the converter's time is spent here.
+[[gnu::always_inline]] inline char* put_xy(char* at, double x, double y)
 {
     at = put_fixed_in_room(at, x, coordinate_decimals);
     *at++ = ',';
