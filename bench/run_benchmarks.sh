@@ -6,6 +6,12 @@
 # beside the time `cat` needs for the same input and output files.
 #
 #   bench/run_benchmarks.sh [BLOCKS]      (default 1000000)
+#
+# The programs and their outputs (about 1.5 GB) go to a fresh directory in
+# RAM-backed /dev/shm when it is there, so that the figures measure the
+# converter rather than the disk's writeback, which throttles a writer of a
+# gigabyte at its own pace; the cat floor is taken in the same place.
+# NC2CL_BENCH_DIR=DIR puts them in DIR instead (build-bench/data, say).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 blocks=${1:-1000000}
@@ -15,9 +21,15 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/n
 cmake --build build-bench -j --target nc2cl generate_part_program >/dev/null
 converter=$PWD/build-bench/nc2cl
 generator=$PWD/build-bench/bench/generate_part_program
-work=$PWD/build-bench/data
+work=${NC2CL_BENCH_DIR:-}
+if [ -z "$work" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    work=$(mktemp -d /dev/shm/nc2cl-bench.XXXXXX)
+    trap 'rm -rf "$work"' EXIT
+fi
+work=${work:-$PWD/build-bench/data}
 mkdir -p "$work"
 cd "$work"
+echo "data in $work"
 
 # Median of the numbers on standard input.
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

@@ -81,9 +81,13 @@ bool convert_blocks(ConversionState& state)
         interpret_block(state, state.current_block);
         emit_motion(state);
         if (state.next_block == nullptr) break;
-        // The piece and its terminator; a NUL byte inside ends its text all the same.
-        std::memcpy(state.line_current, state.line_next, next_length + 1);
-        std::memcpy(state.block_text, state.line_current, next_length + 1);
+        // The whole buffer, the piece and its terminator among it: a copy of
+        // fixed size needs no library call, and nothing reads past the
+        // terminator. A NUL byte inside ends the text all the same.
+        static_assert(sizeof state.line_current == sizeof state.line_next &&
+                      sizeof state.block_text == sizeof state.line_current);
+        std::memcpy(state.line_current, state.line_next, sizeof state.line_current);
+        std::memcpy(state.block_text, state.line_current, sizeof state.block_text);
         clear_block_fields(state);
         next_length = read_line_piece(in, state.line_next);
         state.next_block = next_length != 0 ? state.line_next : nullptr;
