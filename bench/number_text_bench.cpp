@@ -40,12 +40,16 @@ std::vector<double> typical_feeds() {
     return values;
 }
 
-void run_fast(benchmark::State& state, const std::vector<double>& values, int decimals) {
+using NumberWriter = char* (*)(char*, double, int);
+
+// `write` is a template argument so that it is inlined as in the writers.
+template <NumberWriter write>
+void run_writer(benchmark::State& state, const std::vector<double>& values, int decimals) {
     char buffer[number_text_capacity];
     const std::size_t mask = values.size() - 1;
     std::size_t i = 0;
     for (auto _ : state) {
-        char* end = put_fixed(buffer, values[i], decimals);
+        char* end = write(buffer, values[i], decimals);
         benchmark::DoNotOptimize(end);
         benchmark::ClobberMemory();
         i = (i + 1) & mask;
@@ -53,9 +57,20 @@ void run_fast(benchmark::State& state, const std::vector<double>& values, int de
     state.SetItemsProcessed(state.iterations());
 }
 
+void run_fast(benchmark::State& state, const std::vector<double>& values, int decimals) {
+    run_writer<put_fixed>(state, values, decimals);
+}
+
+// What the statement writers call: the eight-digit texts of short values.
+void run_in_room(benchmark::State& state, const std::vector<double>& values, int decimals) {
+    run_writer<put_fixed_in_room>(state, values, decimals);
+}
+
 void BM_PutFixedCoordinates2(benchmark::State& state) { run_fast(state, typical_coordinates(), 2); }
 void BM_PutFixedCoordinates4(benchmark::State& state) { run_fast(state, typical_coordinates(), 4); }
 void BM_PutFixedFeeds1(benchmark::State& state) { run_fast(state, typical_feeds(), 1); }
+void BM_InRoomCoordinates2(benchmark::State& state) { run_in_room(state, typical_coordinates(), 2); }
+void BM_InRoomFeeds1(benchmark::State& state) { run_in_room(state, typical_feeds(), 1); }
 
 void BM_PutFixedFixedValues2(benchmark::State& state) {
     const std::vector<double> values = {12.495, -3.005, 1234.56, 0.0};
@@ -76,6 +91,8 @@ void BM_ReferenceCoordinates2(benchmark::State& state) {
 BENCHMARK(BM_PutFixedCoordinates2);
 BENCHMARK(BM_PutFixedCoordinates4);
 BENCHMARK(BM_PutFixedFeeds1);
+BENCHMARK(BM_InRoomCoordinates2);
+BENCHMARK(BM_InRoomFeeds1);
 BENCHMARK(BM_PutFixedFixedValues2);
 BENCHMARK(BM_ReferenceCoordinates2);
 
