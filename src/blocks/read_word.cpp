@@ -2,19 +2,6 @@
 
 #include <cstring>
 
-namespace {
-
-bool is_value_char(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }
-
-} // namespace
-
-std::size_t value_text_length(const char* text)
-{
-    std::size_t count = 0;
-    while (is_value_char(text[count])) ++count;
-    return count;
-}
-
 int read_word_value(const char* letter_at, char* buffer, std::size_t capacity)
 {
     const char* value = letter_at + 1;

@@ -15,4 +15,10 @@ int read_word(const char* text, char letter, char* buffer, std::size_t capacity)
 int read_word_value(const char* letter_at, char* buffer, std::size_t capacity);
 
 // Length of the value text at the start of `text`.
-std::size_t value_text_length(const char* text);
+inline std::size_t value_text_length(const char* text)
+{
+    std::size_t count = 0;
+    for (char c = text[0]; (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; c = text[++count]) {
+    }
+    return count;
+}

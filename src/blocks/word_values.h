@@ -14,8 +14,10 @@ bool convert_float_word(const char* text, float& value);
 // leaving `value` unchanged, when the word has no value text or one of
 // `capacity` characters or more; true otherwise, with `value` unchanged when
 // the value text forms no number.
-bool read_float_value_text(const char* text, std::size_t capacity, float& value);
+inline bool read_float_value_text(const char* text, std::size_t capacity, float& value);
 
 // "%d": [+-]?digits. Returns false and leaves `value` unchanged when the text
 // starts with no number or the number does not fit an int.
 bool convert_int_word(const char* text, int& value);
+
+#include "blocks/word_values_inline.h"

@@ -11,8 +11,11 @@ void write_header_statement(ClOutput& out);
 void write_tool_statement(ClOutput& out, std::string_view tool_name);
 void write_start_statement(ClOutput& out, double x, double y, double z);
 void write_feed_statement(ClOutput& out, double feed);
-void write_point_statement(ClOutput& out, double x, double y, double z);
+// Inline: an arc's chain is written by it point after point.
+inline void write_point_statement(ClOutput& out, double x, double y, double z);
 // `clockwise` selects the axis text and the radius decimals of a G02 circle.
 void write_circle_statement(ClOutput& out, double centre_x, double centre_y, double z, bool clockwise,
                             double radius);
 void write_end_statement(ClOutput& out);
+
+#include "clfile/statements_inline.h"
