@@ -14,11 +14,12 @@ int read_word(const char* text, char letter, char* buffer, std::size_t capacity)
 // The same for a letter already found: `letter_at` points at it.
 int read_word_value(const char* letter_at, char* buffer, std::size_t capacity);
 
+inline bool is_value_char(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }
+
 // Length of the value text at the start of `text`.
 inline std::size_t value_text_length(const char* text)
 {
     std::size_t count = 0;
-    for (char c = text[0]; (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; c = text[++count]) {
-    }
+    while (is_value_char(text[count])) ++count;
     return count;
 }
