@@ -286,6 +286,18 @@ TEST(WordValues, AgreeWithTheLibraryReading)
     }
 }
 
+// More decimals than the quick reading has powers of ten for: the text goes
+// to the library's reading whole.
+TEST(WordValues, LongFractionsAgreeWithTheLibraryReading)
+{
+    for (const char* text : {"0.00000000001", ".00000000001", "-0.000000000015", "1.00000000001", "0.0000000000001"}) {
+        float value = 77.0f;
+        EXPECT_TRUE(convert_float_word(text, value)) << text;
+        float expected = std::strtof(text, nullptr);
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text;
+    }
+}
+
 TEST(WordValues, IntegerCodes)
 {
     struct Case {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/expected_console.h"
+#include "support/pty_run.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -108,6 +109,17 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"float_overflow_is_consumed_and_ignored", " 2 T5 1e39 -4e38 7", "T5", "0.00,0.00,7.00", "512.0"},
         ReplyCase{"int_overflow_is_consumed_and_ignored", " 99999999999 T5 1 1 1", "T5", "1.00,1.00,1.00",
                   "12.0"},
+        // The ends of the int range are numbers (and act like 2); one beyond is ignored.
+        ReplyCase{"lowest_int_is_a_controller_number", " -2147483648 T5 1 1 1", "T5", "1.00,1.00,1.00", "512.0"},
+        ReplyCase{"highest_int_is_a_controller_number", " 2147483647 T5 1 1 1", "T5", "1.00,1.00,1.00", "512.0"},
+        ReplyCase{"one_below_the_int_range_is_ignored", " -2147483649 T5 1 1 1", "T5", "1.00,1.00,1.00", "12.0"},
+        ReplyCase{"one_above_the_int_range_is_ignored", " 2147483648 T5 1 1 1", "T5", "1.00,1.00,1.00", "12.0"},
+        ReplyCase{"cr_lf_replies", "\r\n2\r\nT5\r\n1\r\n2\r\n3\r\n", "T5", "1.00,2.00,3.00", "512.0"},
+        ReplyCase{"vertical_tabs_between_replies", "\v2\vT\v1\v2\v3", "T", "1.00,2.00,3.00", "512.0"},
+        // Nearest to the float 0.125 (written 0.13); cut after eight digits
+        // the text would read as the float below it, written 0.12.
+        ReplyCase{"long_coordinate_reply_rounded_from_all_its_digits", " 2 T5 0.1249999963 0 0", "T5",
+                  "0.13,0.00,0.00", "512.0"},
         ReplyCase{"coordinate_rounded_once_to_single_precision", " 2 T5 0.125 1234.5 16777217", "T5",
                   "0.13,1234.50,16777216.00", "512.0"},
         ReplyCase{"tool_name_of_commas_and_slashes", " 2 A,B/C 0 0 0", "A,B/C", "0.00,0.00,0.00", "512.0"},
@@ -252,6 +264,25 @@ TEST(ConverterRun, StartPointIsWrittenUnshifted)
     run_binary(dir.path, "PART1.TXT\n2\nT5\n-10\n0\n5\n");
     EXPECT_EQ(dir.read("PART1_t.dat"),
               cl_opening("T5", "-10.00,0.00,5.00") + "      GOTO/-10.00,2.00,5.00\r\n" + cl_end);
+}
+
+// At a terminal the operator reads the result first: the run ends with the
+// key press, not before.
+TEST(ConverterAtATerminal, EndsOnlyAfterAKey)
+{
+    ScratchDir dir;
+    dir.write("P.TXT", "X100\n");
+    PtyOptions options;
+    options.environment = {"LC_ALL=C"};
+    PtyRun run = pty_start(dir.path, NC2CL_BINARY, options);
+    ASSERT_TRUE(pty_wait_for(run, cp866("ВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n")));
+    pty_type(run, "P.TXT 2 T 0 0 0\n");
+    ASSERT_TRUE(pty_wait_for(run, cp866("нажмите любую клавишу!\n")));
+    EXPECT_FALSE(pty_exits_within(run, 300));
+    pty_type(run, "k");
+    EXPECT_EQ(pty_finish(run), 0);
+    EXPECT_EQ(run.shown, completed_console("P_t.dat"));
+    EXPECT_EQ(dir.read("P_t.dat"), cl_opening("T", "0.00,0.00,0.00") + "      GOTO/1.00,0.00,0.00\r\n" + cl_end);
 }
 
 } // namespace

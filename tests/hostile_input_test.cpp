@@ -537,6 +537,7 @@ struct InProcessFiles {
     std::size_t read = 0;
     std::size_t fail_after = std::string::npos; // the read fails once this many bytes are handed out
     std::string output;
+    bool close_fails = false; // the cutter-location file's close reports an error
 };
 
 InProcessFiles files;
@@ -571,23 +572,32 @@ ssize_t write_cl_file(void*, const char* buffer, std::size_t size)
     return static_cast<ssize_t>(size);
 }
 
+int close_cl_file(void*)
+{
+    if (!files.close_fails) return 0;
+    errno = EIO;
+    return -1;
+}
+
 // Not a memory stream: the converter makes its file unbuffered, which
 // open_memstream's streams do not survive.
 std::FILE* open_cl_file(const char*)
 {
     cookie_io_functions_t functions{};
     functions.write = write_cl_file;
+    functions.close = close_cl_file;
     return fopencookie(nullptr, "w", functions);
 }
 
 void no_key() {}
 
 Conversion run_in_process(const std::string& program, const std::string& replies,
-                          std::size_t fail_after = std::string::npos)
+                          std::size_t fail_after = std::string::npos, bool close_fails = false)
 {
     files = InProcessFiles{};
     files.program = program;
     files.fail_after = fail_after;
+    files.close_fails = close_fails;
     std::string typed = "PART1.TXT " + replies + "\n";
     std::FILE* console_in = fmemopen(typed.data(), typed.size(), "r");
     char* console = nullptr;
@@ -674,6 +684,15 @@ INSTANTIATE_TEST_SUITE_P(Reads, HostileReadError,
                          [](const ::testing::TestParamInfo<ReadErrorCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A file system may report a lost write only when the file is closed
+// (a network share, a full quota): that is a failed write too.
+TEST(HostileInProcess, FailingCloseIsReportedLikeAFailedWrite)
+{
+    Conversion run = run_in_process("X100\nY100\n", replies_h55, std::string::npos, true);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.console, dialogue_prompts() + cp866("Не может записать выходной файл !\n"));
+}
 
 TEST(HostileInProcess, FailingReadAfterACtrlZIsNeverReached)
 {

@@ -61,6 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "      GOTO/2.00,1.00,1.00\r\n", xz_warning + xz_warning},
         DispatchCase{"arc_block_with_centre_words_only", "2 T 0 0 0", "0.00,0.00,0.00", "G02\nI500 J500\nG01 X100\n",
                      "      GOTO/1.00,0.00,0.00\r\n", ""},
+        // A word whose value text holds no digit is present with the value 0.
+        DispatchCase{"word_without_a_number_clears_its_field", "2 T 0 0 0", "0.00,0.00,0.00", "X100\nX-\n",
+                     "      GOTO/1.00,0.00,0.00\r\n      GOTO/1.00,0.00,0.00\r\n", ""},
+        DispatchCase{"z_text_follows_a_change_of_z", "2 T 0 0 20", "0.00,0.00,20.00", "X100\nZ-2000\n",
+                     "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,0.00,0.00\r\n", ""},
         DispatchCase{"blocks_without_coordinates_reset_between_blocks", "2 T 0 0 0", "0.00,0.00,0.00", "N10\n%\nX100\n\nY100\n",
                      "      GOTO/1.00,0.00,0.00\r\n      GOTO/1.00,1.00,0.00\r\n", ""}),
     [](const ::testing::TestParamInfo<DispatchCase>& info) { return std::string(info.param.name); });
