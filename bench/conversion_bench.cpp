@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "blocks/interpret_block.h"
+#include "conversion/conversion_start.h"
 #include "motion/linearise_arc.h"
 
 namespace {
@@ -13,11 +14,10 @@ namespace {
 std::unique_ptr<ConversionState> bench_state()
 {
     auto state = std::make_unique<ConversionState>();
-    state->motion_mode = 1;
-    state->plane = 17;
-    state->unit_scale = 0.01;
+    init_conversion_state(*state);
+    state->unit_scale = part_program_unit;
     cl_output_attach(state->output_file, nullptr); // statements are collected and dropped
-    state->console_out = std::fopen("/dev/null", "w");
+    console_attach(state->console, nullptr);       // and so are messages
     return state;
 }
 
@@ -45,7 +45,7 @@ void arc_chain_bench(benchmark::State& bench)
     const double radius = static_cast<double>(bench.range(0));
     std::int64_t statements = 0;
     for (auto _ : bench) {
-        state->motion_mode = 3;
+        state->motion_mode = motion_counter_clockwise;
         state->prev_x = 25.0;
         state->prev_y = 0.0;
         state->step_x = -radius;

@@ -12,20 +12,17 @@
 
 #include "blocks/interpret_block.h"
 #include "blocks/word_values.h"
-#include "driver/run_conversion.h"
+#include "conversion/block_loop.h"
+#include "conversion/conversion_start.h"
 
 namespace {
 
-std::unique_ptr<ConversionState> fresh_state(double x = 0, double y = 0, double z = 0)
+std::unique_ptr<ConversionState> fresh_state(float x = 0, float y = 0, float z = 0)
 {
     auto state = std::make_unique<ConversionState>();
-    state->motion_mode = 1;
-    state->plane = 17;
-    state->controller = 1;
-    state->unit_scale = 0.01;
-    state->pos_x = state->out_x = state->prev_x = x;
-    state->pos_y = state->out_y = state->prev_y = y;
-    state->pos_z = state->out_z = state->prev_z = z;
+    init_conversion_state(*state);
+    state->unit_scale = part_program_unit;
+    set_start_point(*state, x, y, z);
     return state;
 }
 
@@ -41,7 +38,7 @@ void interpret(ConversionState& state, const std::vector<std::string>& lines)
 
 struct BlockCase {
     const char* name;
-    double start_x;
+    float start_x;
     std::vector<std::string> lines;
     std::function<void(const ConversionState&)> check;
 };

@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/run_conversion.h"
+#include "support/memory_run.h"
 #include "support/cl_syntax.h"
 #include "support/console_syntax.h"
 #include "support/expected_console.h"
@@ -263,7 +263,10 @@ std::string random_words(std::size_t size)
             program += letters[random() % 8];
             if (random() % 3 == 0) program += "-";
             program += std::to_string(random() % 10000);
-            if (random() % 5 == 0) program += "." + std::to_string(random() % 100);
+            if (random() % 5 == 0) {
+                program += '.';
+                program += std::to_string(random() % 100);
+            }
         } else {
             program += ends[random() % std::size(ends)];
         }
@@ -530,89 +533,17 @@ TEST(HostileFiles, OutputNameThroughAMissingDirectory)
 
 // --- In-process runs: repeated, and with a part program whose read fails ------
 
-// The files of one in-process run. RunActions are plain function pointers,
-// so they find their files here.
-struct InProcessFiles {
-    std::string program;
-    std::size_t read = 0;
-    std::size_t fail_after = std::string::npos; // the read fails once this many bytes are handed out
-    std::string output;
-    bool close_fails = false; // the cutter-location file's close reports an error
-};
-
-InProcessFiles files;
-
-ssize_t read_program(void*, char* buffer, std::size_t size)
-{
-    const std::size_t limit = files.fail_after < files.program.size() ? files.fail_after : files.program.size();
-    if (files.read >= limit) {
-        if (files.fail_after == std::string::npos) return 0;
-        errno = EIO;
-        return -1;
-    }
-    // Pieces of 1000 bytes, so that a failure can come after a partial read.
-    std::size_t n = limit - files.read;
-    if (n > size) n = size;
-    if (n > 1000) n = 1000;
-    std::memcpy(buffer, files.program.data() + files.read, n);
-    files.read += n;
-    return static_cast<ssize_t>(n);
-}
-
-std::FILE* open_program(const char*)
-{
-    cookie_io_functions_t functions{};
-    functions.read = read_program;
-    return fopencookie(nullptr, "r", functions);
-}
-
-ssize_t write_cl_file(void*, const char* buffer, std::size_t size)
-{
-    files.output.append(buffer, size);
-    return static_cast<ssize_t>(size);
-}
-
-int close_cl_file(void*)
-{
-    if (!files.close_fails) return 0;
-    errno = EIO;
-    return -1;
-}
-
-// Not a memory stream: the converter makes its file unbuffered, which
-// open_memstream's streams do not survive.
-std::FILE* open_cl_file(const char*)
-{
-    cookie_io_functions_t functions{};
-    functions.write = write_cl_file;
-    functions.close = close_cl_file;
-    return fopencookie(nullptr, "w", functions);
-}
-
-void no_key() {}
-
+// Pieces of 1000 bytes, so that a failure can come after a partial read.
 Conversion run_in_process(const std::string& program, const std::string& replies,
                           std::size_t fail_after = std::string::npos, bool close_fails = false)
 {
-    files = InProcessFiles{};
+    MemoryFiles files;
     files.program = program;
-    files.fail_after = fail_after;
+    files.read_piece = 1000;
+    files.fail_at = fail_after;
     files.close_fails = close_fails;
-    std::string typed = "PART1.TXT " + replies + "\n";
-    std::FILE* console_in = fmemopen(typed.data(), typed.size(), "r");
-    char* console = nullptr;
-    std::size_t console_size = 0;
-    std::FILE* console_out = open_memstream(&console, &console_size);
-
-    auto state = std::make_unique<ConversionState>();
-    Conversion run;
-    run.exit_status = run_conversion(*state, console_in, console_out, RunActions{open_program, open_cl_file, no_key});
-    std::fclose(console_in);
-    std::fclose(console_out);
-    run.console.assign(console, console_size);
-    std::free(console);
-    run.file = files.output;
-    return run;
+    MemoryRun run = run_in_memory(files, "PART1.TXT " + replies + "\n");
+    return {run.exit_status, run.console, files.output};
 }
 
 std::string pocket_program()
@@ -649,7 +580,11 @@ class HostileReadError : public ::testing::TestWithParam<ReadErrorCase> {};
 std::string numbered_moves()
 {
     std::string program;
-    for (int i = 0; program.size() < 80000; ++i) program += "X" + std::to_string(i % 9 + 1) + "\n";
+    for (int i = 0; program.size() < 80000; ++i) {
+        program += 'X';
+        program += static_cast<char>('1' + i % 9);
+        program += '\n';
+    }
     return program;
 }
 

@@ -25,11 +25,12 @@ TEST_P(CodedFeed, WritesTheDecodedRate)
     auto state = std::make_unique<ConversionState>();
     char* console = nullptr;
     std::size_t console_size = 0;
-    state->console_out = open_memstream(&console, &console_size);
+    std::FILE* console_out = open_memstream(&console, &console_size);
+    console_attach(state->console, console_out);
     cl_output_attach(state->output_file, nullptr);
 
     write_coded_feed(*state, c.code);
-    std::fclose(state->console_out);
+    std::fclose(console_out);
     std::string console_text(console, console_size);
     std::free(console);
 

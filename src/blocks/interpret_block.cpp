@@ -106,13 +106,6 @@ void act_on_code(ConversionState& state, bool& dwell_taken_back)
 
 } // namespace
 
-double output_form(double position)
-{
-    if (position > 0) return position - 0.005;
-    if (position < 0) return position + 0.005;
-    return position;
-}
-
 void interpret_block(ConversionState& state, char* block)
 {
     const FirstLetters first = find_first_letters(block);

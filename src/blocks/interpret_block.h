@@ -3,10 +3,8 @@
 // centre distances, feed word, modal G codes).
 #pragma once
 
-#include "driver/conversion_state.h"
-
-// The value written for a position: moved 0.005 toward zero.
-double output_form(double position);
+#include "record/conversion_state.h"
+#include "record/output_form.h"
 
 // Reads the block's words into `state`. The line is consumed from its first G
 // on: on return it ends where that G stood.

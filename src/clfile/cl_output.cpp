@@ -7,6 +7,7 @@ void hand_to_file(ClOutput& out)
     if (out.used != 0 && !out.failed && out.file != nullptr) {
         if (std::fwrite(out.buffer, 1, out.used, out.file) != out.used) out.failed = true;
     }
+    out.handed += out.used;
     out.used = 0;
 }
 
@@ -16,6 +17,7 @@ void cl_output_attach(ClOutput& out, std::FILE* file)
 {
     out.file = file;
     out.failed = false;
+    out.handed = 0;
     out.used = 0;
     out.z_length = 0;
     // The buffer above is the only one: the stream's own would copy every byte twice.
@@ -23,6 +25,14 @@ void cl_output_attach(ClOutput& out, std::FILE* file)
 }
 
 void cl_make_room(ClOutput& out) { hand_to_file(out); }
+
+bool cl_output_flush(ClOutput& out)
+{
+    hand_to_file(out);
+    if (out.file == nullptr) return false;
+    if (std::fflush(out.file) != 0) out.failed = true;
+    return !out.failed;
+}
 
 bool cl_output_close(ClOutput& out)
 {

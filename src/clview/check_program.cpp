@@ -36,10 +36,10 @@ void start_from_file(const ClFile& cl, ReplaySettings& settings)
     settings.start_z = std::strtof(end + 1, &end);
 }
 
-bool is_arc_mode(BlockMotion motion)
+bool is_arc_mode(ReplayedMotion motion)
 {
-    return motion == BlockMotion::arc || motion == BlockMotion::full_circle || motion == BlockMotion::arc_xz ||
-           motion == BlockMotion::arc_yz;
+    return motion == ReplayedMotion::arc || motion == ReplayedMotion::full_circle || motion == ReplayedMotion::arc_xz ||
+           motion == ReplayedMotion::arc_yz;
 }
 
 std::size_t chain_points_of(const Replay& replay, const ReplayedBlock& block)
@@ -59,7 +59,7 @@ void judge_blocks(ProgramCheck& check)
         ++check.arc_blocks;
         BlockReport report{};
         report.block = i;
-        if (block.motion == BlockMotion::arc) {
+        if (block.motion == ReplayedMotion::arc) {
             report.findings = check_arc(block);
             report.chain_points = chain_points_of(check.replay, block);
             if (!has_findings(report.findings)) continue;
@@ -115,15 +115,15 @@ void print_report(std::FILE* out, const std::string& program, const ProgramCheck
     const std::string where = location(program, block);
     const std::string text = printable(block.text);
     switch (block.motion) {
-    case BlockMotion::full_circle:
+    case ReplayedMotion::full_circle:
         std::fprintf(out, "%s block refused: %s\n", where.c_str(), text.c_str());
         std::fprintf(out, "    full circle: both X and Y increments are zero in arc mode; nothing is written for it\n");
         break;
-    case BlockMotion::arc_xz:
-    case BlockMotion::arc_yz:
+    case ReplayedMotion::arc_xz:
+    case ReplayedMotion::arc_yz:
         std::fprintf(out, "%s block refused: %s\n", where.c_str(), text.c_str());
         std::fprintf(out, "    arc in the %s plane (%s): nothing is written for it, and the converter warns that the file must not be used\n",
-                     block.motion == BlockMotion::arc_xz ? "XZ" : "YZ", block.motion == BlockMotion::arc_xz ? "G18" : "G19");
+                     block.motion == ReplayedMotion::arc_xz ? "XZ" : "YZ", block.motion == ReplayedMotion::arc_xz ? "G18" : "G19");
         break;
     default:
         std::fprintf(out, "%s arc definition error: %s\n", where.c_str(), text.c_str());

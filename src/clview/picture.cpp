@@ -53,7 +53,7 @@ void mark_by_check(const ProgramCheck& check, std::vector<Mark>& marks)
         }
     };
     for (const ReplayedBlock& block : check.replay.blocks) {
-        if (block.motion == BlockMotion::arc) mark(block, false);
+        if (block.motion == ReplayedMotion::arc) mark(block, false);
     }
     for (const BlockReport& report : check.reports) mark(check.replay.blocks[report.block], true);
 }

@@ -6,103 +6,73 @@
 #include <filesystem>
 #include <memory>
 
-#include "blocks/interpret_block.h"
 #include "clfile/statements.h"
-#include "driver/conversion_state.h"
-#include "driver/run_conversion.h"
-#include "driver/text_input.h"
-#include "motion/emit_motion.h"
+#include "conversion/block_loop.h"
+#include "conversion/conversion_start.h"
+#include "motion/block_motion.h"
+#include "record/conversion_state.h"
 
 namespace {
 
-// Bytes the writer has produced so far: those handed to its file and those
-// still in its buffer. The file is unbuffered, so its position is exact.
-std::size_t bytes_written(const ClOutput& out)
-{
-    return static_cast<std::size_t>(std::ftell(out.file)) + out.used;
-}
-
-// The branch the motion dispatch will take for the interpreted block.
-BlockMotion motion_of(const ConversionState& state, ArcGeometry& arc)
-{
-    if (state.dwell_flag == 4) return BlockMotion::dwell;
-    if (state.no_x == 1 && state.no_y == 1 && state.no_z == 1) return BlockMotion::none;
-    if (state.motion_mode == 1) return BlockMotion::straight;
-    if (state.plane == 17) {
-        arc = arc_geometry(state);
-        return arc.full_circle ? BlockMotion::full_circle : BlockMotion::arc;
-    }
-    return state.plane == 18 ? BlockMotion::arc_xz : BlockMotion::arc_yz;
-}
-
 void set_up(ConversionState& state, const ReplaySettings& settings)
 {
-    state.motion_mode = 1;
-    state.plane = 17;
+    init_conversion_state(state);
     state.controller = settings.controller;
-    state.unit_scale = 0.01;
+    state.unit_scale = part_program_unit;
     const std::size_t tool_length = std::min(settings.tool.size(), sizeof state.tool_name - 1);
     std::memcpy(state.tool_name, settings.tool.data(), tool_length);
     state.tool_name[tool_length] = '\0';
     std::snprintf(state.output_name, sizeof state.output_name, "%s", "clview");
-    state.start_x = settings.start_x;
-    state.start_y = settings.start_y;
-    state.start_z = settings.start_z;
-    state.prev_x = state.pos_x = state.out_x = static_cast<double>(settings.start_x);
-    state.prev_y = state.pos_y = state.out_y = static_cast<double>(settings.start_y);
-    state.prev_z = state.pos_z = state.out_z = static_cast<double>(settings.start_z);
+    set_start_point(state, settings.start_x, settings.start_y, settings.start_z);
 }
 
 struct ByteRange {
     std::size_t begin, end;
 };
 
-// One pass over the program as the converter's block loop makes it, one
-// line piece after the other; the look-ahead of the loop changes nothing
-// that is written.
-bool convert_blocks(ConversionState& state, Replay& replay, std::vector<ByteRange>& ranges)
+// What the replay learns of each block as the converter's block loop hands
+// it by.
+struct ReplayWatch {
+    Replay* replay;
+    std::vector<ByteRange>* ranges;
+};
+
+bool block_interpreted(void* context, const ConversionState& state)
 {
-    std::size_t line = 1;
-    std::size_t column = 1;
-    char piece[line_piece_limit + 1];
-    for (;;) {
-        // A zero-filled piece holds a line feed only where the reading put
-        // one, even when the line holds NUL bytes.
-        std::memset(piece, 0, sizeof piece);
-        if (!read_line_piece(state.input_file, piece)) break;
-        const bool ends_line = std::memchr(piece, '\n', sizeof piece) != nullptr;
-
-        clear_block_fields(state);
-        std::strcpy(state.line_current, piece);
-        std::strcpy(state.block_text, piece);
-        ReplayedBlock block{};
-        block.line = line;
-        block.column = column;
-        block.text = piece;
-        if (!block.text.empty() && block.text.back() == '\n') block.text.pop_back();
-        block.start_x = state.prev_x;
-        block.start_y = state.prev_y;
-        block.start_z = state.prev_z;
-
-        const std::size_t begin = bytes_written(state.output_file);
-        interpret_block(state, state.line_current);
-        block.motion = motion_of(state, block.arc);
-        block.feed_given = state.feed_given == 1;
-        block.end_x = state.pos_x;
-        block.end_y = state.pos_y;
-        block.end_z = state.pos_z;
-        emit_motion(state);
-        ranges.push_back({begin, bytes_written(state.output_file)});
-        replay.blocks.push_back(std::move(block));
-
-        if (ends_line) {
-            ++line;
-            column = 1;
-        } else {
-            column += line_piece_limit;
-        }
+    ReplayWatch& watch = *static_cast<ReplayWatch*>(context);
+    ReplayedBlock block{};
+    block.line = static_cast<std::size_t>(state.block_line);
+    block.column = static_cast<std::size_t>(state.block_column);
+    block.text = state.block_text;
+    if (!block.text.empty() && block.text.back() == '\n') block.text.pop_back();
+    block.start_x = state.prev_x;
+    block.start_y = state.prev_y;
+    block.start_z = state.prev_z;
+    block.end_x = state.pos_x;
+    block.end_y = state.pos_y;
+    block.end_z = state.pos_z;
+    block.feed_given = state.feed_given == 1;
+    switch (block_motion(state)) {
+    case BlockMotion::none: block.motion = ReplayedMotion::none; break;
+    case BlockMotion::dwell: block.motion = ReplayedMotion::dwell; break;
+    case BlockMotion::straight: block.motion = ReplayedMotion::straight; break;
+    case BlockMotion::arc_xz: block.motion = ReplayedMotion::arc_xz; break;
+    case BlockMotion::arc_yz: block.motion = ReplayedMotion::arc_yz; break;
+    case BlockMotion::arc_xy:
+        block.arc = arc_geometry(state);
+        block.motion = block.arc.full_circle ? ReplayedMotion::full_circle : ReplayedMotion::arc;
+        break;
     }
-    return !state.input_file.failed;
+    watch.replay->blocks.push_back(std::move(block));
+    const std::size_t at = cl_output_position(state.output_file);
+    watch.ranges->push_back({at, at});
+    return true;
+}
+
+void block_emitted(void* context, const ConversionState& state)
+{
+    ReplayWatch& watch = *static_cast<ReplayWatch*>(context);
+    watch.ranges->back().end = cl_output_position(state.output_file);
 }
 
 bool read_scratch(std::FILE* file, std::string& bytes)
@@ -170,7 +140,7 @@ bool replay_program(const std::string& path, const ReplaySettings& settings, Rep
     // converter's does.
     auto state = std::make_unique<ConversionState>();
     set_up(*state, settings);
-    state->console_out = console;
+    console_attach(state->console, console);
     text_input_attach(state->input_file, input);
     cl_output_attach(state->output_file, output);
 
@@ -179,14 +149,14 @@ bool replay_program(const std::string& path, const ReplaySettings& settings, Rep
     write_tool_statement(out, state->tool_name);
     write_start_statement(out, state->prev_x, state->prev_y, state->prev_z);
     std::vector<ByteRange> ranges;
-    const bool read = convert_blocks(*state, replay, ranges);
+    ReplayWatch watch{&replay, &ranges};
+    const BlockWatch block_watch{&watch, block_interpreted, block_emitted};
+    const bool read = convert_all_blocks(*state, &block_watch);
     write_end_statement(out);
     text_input_close(state->input_file);
 
-    // What is still in the writer's buffer goes to the scratch file, which
-    // is then read back whole.
-    bool complete = !out.failed && (out.used == 0 || std::fwrite(out.buffer, 1, out.used, out.file) == out.used);
-    out.used = 0;
+    // The scratch file, with everything written, is read back whole.
+    bool complete = cl_output_flush(out);
     std::string bytes;
     complete = complete && read_scratch(output, bytes);
     std::fclose(output);

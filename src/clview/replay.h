@@ -10,8 +10,9 @@
 
 #include "motion/arc_geometry.h"
 
-// What a block did, in the order the converter's motion dispatch decides it.
-enum class BlockMotion {
+// What a block did: the converter's motion dispatch, with the refused full
+// circle told apart from the arcs it follows.
+enum class ReplayedMotion {
     none,        // no coordinate word: at most a feed statement
     dwell,       // G4: the tool stays
     straight,    // one GOTO
@@ -25,7 +26,7 @@ struct ReplayedBlock {
     std::size_t line;   // 1-based line of the part program
     std::size_t column; // 1-based column where the block starts: above 1 for the rest of a cut long line
     std::string text;   // the block as the converter reads it, without its line feed
-    BlockMotion motion;
+    ReplayedMotion motion;
     bool feed_given;
     ArcGeometry arc; // for arcs and full circles, as the converter computes it
     double start_x, start_y, start_z; // where the block's move starts

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::FILE* open_part_program(const char* name)
+std::FILE* open_part_program(void*, const char* name)
 {
     // A directory opens for reading on this system but holds no program.
     std::error_code error;
@@ -18,12 +18,12 @@ std::FILE* open_part_program(const char* name)
     return std::fopen(name, "rb");
 }
 
-std::FILE* create_cl_file(const char* name) { return std::fopen(name, "wb"); }
+std::FILE* create_cl_file(void*, const char* name) { return std::fopen(name, "wb"); }
 
 // One key from the controlling terminal, without echo; the terminal's
 // settings are put back afterwards. Without a terminal (a script, cron) the
 // run ends without waiting.
-void wait_for_terminal_key()
+void wait_for_terminal_key(void*)
 {
     int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) return;
@@ -45,4 +45,4 @@ void wait_for_terminal_key()
 
 } // namespace
 
-RunActions system_run_actions() { return {open_part_program, create_cl_file, wait_for_terminal_key}; }
+RunActions system_run_actions() { return {nullptr, open_part_program, create_cl_file, wait_for_terminal_key}; }

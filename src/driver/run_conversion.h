@@ -4,18 +4,20 @@
 
 #include <cstdio>
 
-#include "driver/conversion_state.h"
+#include "record/conversion_state.h"
 
 // How a run reaches the file system and the operator's terminal. The program
-// uses system_run_actions(); tests and fuzzers hand in their own.
+// uses system_run_actions(); tests and fuzzers hand in their own, with a
+// context of their own that every action is handed.
 struct RunActions {
+    void* context;
     // The part program opened for reading, or null when it cannot be read
     // (absent, unreadable, a directory).
-    std::FILE* (*open_input)(const char* name);
+    std::FILE* (*open_input)(void* context, const char* name);
     // The cutter-location file created or emptied for writing, or null.
-    std::FILE* (*open_output)(const char* name);
+    std::FILE* (*open_output)(void* context, const char* name);
     // Waits for one key press on the operator's terminal, if there is one.
-    void (*wait_for_key)();
+    void (*wait_for_key)(void* context);
 };
 
 RunActions system_run_actions();
@@ -25,10 +27,6 @@ RunActions system_run_actions();
 // hold none, followed by "_t.dat". Fills base_name, name_index, suffix and
 // output_name of `state` from its input_name.
 void derive_output_name(ConversionState& state);
-
-// Clears the per-block fields of `state` (absence flags, word values, dwell
-// mark, feed flag) as the block loop does between two blocks.
-void clear_block_fields(ConversionState& state);
 
 // Runs one whole conversion on a zero-filled `state` and returns the exit
 // status: 0 for a completed run, 1 when a file cannot be opened, read or written.

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "driver/conversion_state.h"
+#include "record/conversion_state.h"
 
 // The formula sets: the quadrant, seen from the centre, that the start point
 // is placed in (1 right and above, 2 left and above, 3 left and below,

@@ -1,7 +1,7 @@
 #include "motion/coded_feed.h"
 
 #include "clfile/statements.h"
-#include "driver/console_texts.h"
+#include "record/block_messages.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ double write_coded_feed(ConversionState& state, double code)
 {
     double rate = 0;
     if (!decode_feed_code(code, rate)) {
-        std::fwrite(msg_bad_feed_code.data(), 1, msg_bad_feed_code.size(), state.console_out);
+        report_bad_feed_code(state);
     }
     write_feed_statement(state.output_file, rate);
     return rate;

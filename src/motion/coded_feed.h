@@ -2,7 +2,7 @@
 // bands decode into a feed rate.
 #pragma once
 
-#include "driver/conversion_state.h"
+#include "record/conversion_state.h"
 
 // Decodes `code` by the bands; true when a band applies (code 0 counts as one).
 // Otherwise `rate` is the code itself.

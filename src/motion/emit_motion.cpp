@@ -1,21 +1,12 @@
 #include "motion/emit_motion.h"
 
-#include <cstring>
-
 #include "clfile/statements.h"
-#include "driver/console_texts.h"
+#include "motion/block_motion.h"
 #include "motion/coded_feed.h"
 #include "motion/linearise_arc.h"
+#include "record/block_messages.h"
 
 namespace {
-
-void warn_plane(ConversionState& state, std::string_view before_name)
-{
-    std::FILE* console = state.console_out;
-    std::fwrite(before_name.data(), 1, before_name.size(), console);
-    std::fwrite(state.output_name, 1, std::strlen(state.output_name), console);
-    std::fwrite(msg_plane_arc_after_name.data(), 1, msg_plane_arc_after_name.size(), console);
-}
 
 void advance_previous(ConversionState& state)
 {
@@ -34,20 +25,27 @@ void write_goto_point(ConversionState& state)
 void emit_motion(ConversionState& state)
 {
     if (state.feed_given == 1) {
-        if (state.controller == 1) write_coded_feed(state, static_cast<double>(state.word_f));
+        if (state.controller == controller_h33) write_coded_feed(state, static_cast<double>(state.word_f));
         else write_feed_statement(state.output_file, static_cast<double>(state.word_f));
         state.feed_given = 0;
     }
-    if (state.dwell_flag == 4) return;
-    if (state.no_x == 1 && state.no_y == 1 && state.no_z == 1) return;
-    if (state.motion_mode == 1) {
+    switch (block_motion(state)) {
+    case BlockMotion::none:
+    case BlockMotion::dwell:
+        return;
+    case BlockMotion::straight:
         write_goto_point(state);
         advance_previous(state);
         return;
+    case BlockMotion::arc_xy:
+        linearise_arc(state);
+        break;
+    case BlockMotion::arc_xz:
+    case BlockMotion::arc_yz:
+        report_arc_outside_xy(state);
+        break;
     }
-    if (state.plane == 17) linearise_arc(state);
-    else if (state.plane == 18) warn_plane(state, msg_xz_arc_before_name);
-    else warn_plane(state, msg_yz_arc_before_name);
+    // After every arc-mode block, followed or refused.
     state.centre_i = 0;
     state.centre_j = 0;
     advance_previous(state);

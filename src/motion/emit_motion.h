@@ -2,7 +2,7 @@
 // file (its feed statement, then a point, an arc or nothing).
 #pragma once
 
-#include "driver/conversion_state.h"
+#include "record/conversion_state.h"
 
 void emit_motion(ConversionState& state);
 

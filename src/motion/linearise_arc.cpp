@@ -1,29 +1,15 @@
 #include "motion/linearise_arc.h"
 
-#include <cstring>
-
-#include "blocks/interpret_block.h"
 #include "clfile/statements.h"
-#include "driver/console_texts.h"
 #include "motion/arc_geometry.h"
-
-namespace {
-
-void refuse_full_circle(ConversionState& state)
-{
-    std::FILE* console = state.console_out;
-    std::fwrite(msg_full_circle.data(), 1, msg_full_circle.size(), console);
-    std::fwrite(state.block_text, 1, std::strlen(state.block_text), console);
-    std::fwrite(msg_remove_block.data(), 1, msg_remove_block.size(), console);
-}
-
-} // namespace
+#include "record/block_messages.h"
+#include "record/output_form.h"
 
 void linearise_arc(ConversionState& state)
 {
     const ArcGeometry arc = arc_geometry(state);
     if (arc.full_circle) {
-        refuse_full_circle(state);
+        report_full_circle(state);
         return;
     }
     ClOutput& out = state.output_file;

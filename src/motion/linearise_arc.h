@@ -3,6 +3,6 @@
 // point. A full circle is refused with a message and writes nothing.
 #pragma once
 
-#include "driver/conversion_state.h"
+#include "record/conversion_state.h"
 
 void linearise_arc(ConversionState& state);

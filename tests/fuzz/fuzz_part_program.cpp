@@ -21,10 +21,11 @@
 #include <string>
 #include <string_view>
 
-#include "blocks/interpret_block.h"
-#include "driver/run_conversion.h"
+#include "conversion/block_loop.h"
+#include "conversion/conversion_start.h"
 #include "fuzz/fuzz_run.h"
 #include "motion/arc_geometry.h"
+#include "motion/block_motion.h"
 
 namespace {
 
@@ -52,54 +53,46 @@ constexpr std::size_t read_buffer = 1 << 16;
 constexpr double chain_point_budget = 300000;
 constexpr std::size_t read_pieces[4] = {0, 1, 97, 4096};
 
-void advance_previous(ConversionState& state)
-{
-    state.prev_x = state.pos_x;
-    state.prev_y = state.pos_y;
-    state.prev_z = state.pos_z;
-}
-
 struct WorkAhead {
     double blocks = 0;
     double chain_points = 0; // at most, by the arcs' angles and steps
 };
 
-// What the program will come to, found with the converter's own block
-// reading and arc geometry and the block loop's bookkeeping of positions,
-// without writing anything.
+// Counts each block and the chain points its arc will come to, before the
+// block is written; stops the conversion once the budget is spent.
+bool count_block(void* context, const ConversionState& state)
+{
+    WorkAhead& work = *static_cast<WorkAhead*>(context);
+    ++work.blocks;
+    if (block_motion(state) == BlockMotion::arc_xy) {
+        const ArcGeometry arc = arc_geometry(state);
+        if (!arc.full_circle && !arc.chain_bounded && arc.remaining > 0) {
+            work.chain_points += arc.remaining / std::fabs(arc.step) + 1;
+        }
+    }
+    return work.chain_points <= chain_point_budget;
+}
+
+// What the program will come to, found by converting it with the statements
+// and messages dropped, and given up as soon as it is over the budget.
 WorkAhead work_ahead(std::string_view bytes, const char* start)
 {
     WorkAhead work;
     if (bytes.empty()) return work;
     auto state = std::make_unique<ConversionState>();
-    state->motion_mode = 1;
-    state->plane = 17;
-    state->unit_scale = 0.01;
-    if (std::sscanf(start, "%f %f %f", &state->start_x, &state->start_y, &state->start_z) != 3) std::abort();
-    state->prev_x = state->pos_x = state->out_x = static_cast<double>(state->start_x);
-    state->prev_y = state->pos_y = state->out_y = static_cast<double>(state->start_y);
-    state->prev_z = state->pos_z = state->out_z = static_cast<double>(state->start_z);
+    init_conversion_state(*state);
+    state->controller = controller_h55;
+    state->unit_scale = part_program_unit;
+    float x = 0;
+    float y = 0;
+    float z = 0;
+    if (std::sscanf(start, "%f %f %f", &x, &y, &z) != 3) std::abort();
+    set_start_point(*state, x, y, z);
     text_input_attach(state->input_file, fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r"));
-
-    char* line = state->line_current;
-    while (read_line_piece(state->input_file, line) && work.chain_points <= chain_point_budget) {
-        ++work.blocks;
-        std::strcpy(state->block_text, line);
-        interpret_block(*state, line);
-        const bool moves = state->dwell_flag != 4 && !(state->no_x == 1 && state->no_y == 1 && state->no_z == 1);
-        if (moves && state->motion_mode != 1) {
-            if (state->plane == 17) {
-                const ArcGeometry arc = arc_geometry(*state);
-                if (!arc.full_circle && !arc.chain_bounded && arc.remaining > 0) {
-                    work.chain_points += arc.remaining / std::fabs(arc.step) + 1;
-                }
-            }
-            state->centre_i = 0;
-            state->centre_j = 0;
-        }
-        if (moves) advance_previous(*state);
-        clear_block_fields(*state);
-    }
+    cl_output_attach(state->output_file, nullptr);
+    console_attach(state->console, nullptr);
+    const BlockWatch watch{&work, count_block, nullptr};
+    convert_all_blocks(*state, &watch);
     text_input_close(state->input_file);
     return work;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "driver/console_texts.h"
+#include "record/console_texts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "driver/console_input.h"
+#include "record/console_input.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "driver/text_input.h"
+#include "record/text_input.h"
 
 #include <cstring>
 

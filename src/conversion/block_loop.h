@@ -1,0 +1,31 @@
+// The block loop: every line piece of the part program, in file order, with
+// one line of look-ahead, interpreted and then dispatched, on the record's
+// two line buffers. The converter, its checker, the fuzz targets and the
+// benchmarks all convert through it.
+#pragma once
+
+#include "record/conversion_state.h"
+
+// Lets a tool watch each block go by: `interpreted` is called after the
+// block's words are read and before anything is written for it, and may stop
+// the conversion there by returning false; `emitted` is called after the
+// block's statements are written. Either may be null.
+struct BlockWatch {
+    void* context;
+    bool (*interpreted)(void* context, const ConversionState& state);
+    void (*emitted)(void* context, const ConversionState& state);
+};
+
+// Clears the per-block fields (absence flags, word values, dwell mark, feed
+// flag) in the order the loop clears them between two blocks.
+void clear_block_fields(ConversionState& state);
+
+// One block: its words into the record, then its statements and messages.
+// False when the watch stopped the conversion before the statements.
+bool convert_block(ConversionState& state, char* block, const BlockWatch* watch = nullptr);
+
+// Converts every block of state.input_file, from the record as the dialogue
+// left it, until the input ends or the watch stops it. False when a read of
+// the part program failed: the rest of the program is then unknown and
+// nothing more is converted.
+bool convert_all_blocks(ConversionState& state, const BlockWatch* watch = nullptr);
