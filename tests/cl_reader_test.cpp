@@ -110,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"header_with_a_space_after", "3 3## \r\n      TOOLNO/T5\r\n", 1, "header"},
         RefusalCase{"no_tool_line", "3 3##\r\n      FROM/0.00,0.00,20.00\r\n" + fini, 2, "TOOLNO"},
         RefusalCase{"tool_name_with_a_space", "3 3##\r\n      TOOLNO/T 5\r\n", 2, "white space"},
+        RefusalCase{"tool_name_with_a_tab", "3 3##\r\n      TOOLNO/T\t5\r\n", 2, "white space"},
         RefusalCase{"tool_name_of_40_characters", "3 3##\r\n      TOOLNO/" + std::string(40, 'T') + "\r\n", 2,
                     "at most 39"},
         RefusalCase{"from_with_three_decimals", "3 3##\r\n      TOOLNO/T5\r\n      FROM/0.000,0.00,20.00\r\n", 3,

@@ -138,6 +138,54 @@ TEST(ClviewSummary, CountsArcsFeedsAndTheExtentInSpace)
     EXPECT_NE(run.out.find("SURFACE 2, FINI 1\n"), std::string::npos) << run.out;
 }
 
+// One line of the summary, for a file converted by nc2cl from `program`;
+// `written` is a line the converter writes for it.
+struct SummaryCase {
+    const char* name;
+    std::string program;
+    std::string replies; // controller, tool and start point
+    std::string written;
+    std::string line;
+};
+
+class ClviewSummaryLine : public ::testing::TestWithParam<SummaryCase> {};
+
+TEST_P(ClviewSummaryLine, ShowsTheFile)
+{
+    const SummaryCase& c = GetParam();
+    ScratchDir dir;
+    convert(dir, c.program, c.replies);
+    ASSERT_NE(dir.read("PART1_t.dat").find(c.written + "\r\n"), std::string::npos) << dir.read("PART1_t.dat");
+    ViewRun run = run_clview(dir.path, {"PART1_t.dat"});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_NE(run.out.find("\n" + c.line + "\n"), std::string::npos) << run.out;
+}
+
+std::string feed_blocks(int count)
+{
+    std::string program;
+    for (int feed = 1; feed <= count; ++feed) program += "X1 F" + std::to_string(feed) + "\n";
+    return program;
+}
+
+const std::string longest_tool_name(39, 'W');
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ClviewSummaryLine,
+    ::testing::Values(
+        SummaryCase{"path_length_counts_z", "Z100\n", "2 T1 0 0 0", "      GOTO/0.00,0.00,1.00",
+                    "  path length  1.00 mm in 1 moves"},
+        SummaryCase{"twelve_feeds_are_listed_whole", feed_blocks(12), "2 T1 0 0 0", "      FEDRAT/12.0",
+                    "  feed rates   1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0"},
+        SummaryCase{"start_typed_as_minus_zero", "", "2 T1 -0 0 0", "      FROM/-0.00,0.00,0.00",
+                    "  start point  0.00, 0.00, 0.00"},
+        SummaryCase{"backslash_in_the_tool_name", "", "2 T\\1 0 0 0", "      TOOLNO/T\\1",
+                    "  tool         T\\x5C1"},
+        // The converter cuts a longer name to the 39 characters it keeps.
+        SummaryCase{"longest_tool_name", "", "2 " + longest_tool_name + "WWWWWW 0 0 0",
+                    "      TOOLNO/" + longest_tool_name, "  tool         " + longest_tool_name}),
+    [](const ::testing::TestParamInfo<SummaryCase>& info) { return std::string(info.param.name); });
+
 struct ArcCase {
     const char* name;
     const char* start; // x y z as typed
@@ -212,6 +260,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: block refused: G19 G03 Y500 Z500 J500",
                  "    arc in the YZ plane (G19): nothing is written for it, and the converter warns that the file "
                  "must not be used"}},
+        // After a dwell with X and Y the end lies on the start's own ray: its
+        // angles come out a hair short of a full turn, which is no sweep at
+        // all, not an arc that leaves its quadrant.
+        ArcCase{"near_full_sweep_stays_in_its_quadrant", "0 0 0", "X100\nG4 X103 Y-180\nG03 Y100 J100\n", 1,
+                {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:3: arc definition error: G03 Y100 J100",
+                 "    end point 0.80 mm off the circle: 0.20 mm from the centre, the radius is 1.00",
+                 "    circle   centre 1.00,-1.00, radius 1.00, counter-clockwise (G03); chain of 0 points"}},
         ArcCase{"straight_moves_are_not_arcs", "0 0 0", "G01 X500 I300\nG04 X100\nF512\n", 0,
                 {"Arc check: 0 blocks in arc mode, none reported"}}),
     [](const ::testing::TestParamInfo<ArcCase>& info) { return std::string(info.param.name); });
@@ -501,6 +556,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "clview: --controller takes 1 (H33) or 2 (H55), not \"3\"\n" + usage, false},
         ErrorCase{"controller_without_program", {"--controller", "1", "PART1_t.dat"}, "",
                   "clview: --controller and --start belong to --program\n" + usage, false},
+        ErrorCase{"start_without_program", {"--start", "1,2,3", "PART1_t.dat"}, "",
+                  "clview: --controller and --start belong to --program\n" + usage, false},
         ErrorCase{"start_of_two_numbers", {"--program", "PART1.TXT", "--start", "1,2", "PART1_t.dat"}, "",
                   "clview: --start takes three numbers X,Y,Z, not \"1,2\"\n" + usage, false},
         ErrorCase{"svg_without_a_name", {"PART1_t.dat", "--svg"}, "", "clview: --svg needs a value\n" + usage, false}),
@@ -579,6 +636,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PictureCase{"start_point_only", "", "3 4 5", "1"},
                       PictureCase{"three_points", "G01 X500 Y300 F250\nX250 Y-100\n", "0 0 20", "1"},
                       PictureCase{"plunge_only", "Z-500\n", "0 0 20", "1"},
+                      PictureCase{"twenty_five_millimetres", "G01 X2500\n", "0 0 0", "2"},
                       PictureCase{"a_line_along_x", "G01 X100000\n", "0 0 0", "100"},
                       PictureCase{"four_hundredths", "G01 X5\n", "0 0 0", "0.005"},
                       PictureCase{"fifty_thousand_points", zigzag(50000), "0 0 0", "50"}),
@@ -621,6 +679,41 @@ TEST(ClviewPicture, ReportedBlocksInTheWarningColour)
     const std::string plain_svg = dir.read("plain.svg");
     EXPECT_EQ(count_of(plain_svg, warning), 0u);
     EXPECT_EQ(count_of(plain_svg, "<path d=\"M"), 4u) << plain_svg; // arc, move, arc, and the scale bar
+}
+
+// The stroke of every path, in order: the runs of moves, then the scale bar.
+std::vector<std::string> path_strokes(const std::string& svg)
+{
+    std::vector<std::string> strokes;
+    for (std::size_t at = svg.find("<path d=\""); at != std::string::npos; at = svg.find("<path d=\"", at + 1)) {
+        const std::size_t stroke = svg.find(" stroke=\"", at) + 9;
+        strokes.push_back(svg.substr(stroke, svg.find('"', stroke) - stroke));
+    }
+    return strokes;
+}
+
+// Past the first difference the conversion says nothing about the file's
+// statements: the straight moves that take the place of an arc stay blue.
+TEST(ClviewPicture, StraightMovesKeepTheirColourAfterTheFirstDifference)
+{
+    const std::string straight = "#1f5fa8", arc = "#1a9850", ink = "#1b1f24";
+    ScratchDir dir;
+    convert(dir, "G03 X-500 Y500 I500\nG01 X1000\nY1000\n", "2 T1 25 25 0");
+    ViewRun intact = run_clview(dir.path, {"--program", "PART1.TXT", "--svg", "intact.svg", "PART1_t.dat"});
+    EXPECT_EQ(intact.exit_status, 0);
+    EXPECT_EQ(path_strokes(dir.read("intact.svg")), (std::vector<std::string>{arc, straight, ink}));
+
+    // The arc cut out but for its end point: three straight moves from line 4 on.
+    std::string file = dir.read("PART1_t.dat");
+    const std::size_t surface = file.find("      SURFACE/");
+    file.erase(surface, file.find("      GOTO/20.00,30.00,0.00") - surface);
+    dir.write("PART1_t.dat", file);
+    ViewRun tampered = run_clview(dir.path, {"--program", "PART1.TXT", "--svg", "tampered.svg", "PART1_t.dat"});
+    EXPECT_EQ(tampered.exit_status, 1);
+    EXPECT_NE(tampered.out.find("  first difference at line 4:\n    file        \"      GOTO/20.00,30.00,0.00\"\n"),
+              std::string::npos)
+        << tampered.out;
+    EXPECT_EQ(path_strokes(dir.read("tampered.svg")), (std::vector<std::string>{straight, ink}));
 }
 
 } // namespace
