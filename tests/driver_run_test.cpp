@@ -71,7 +71,17 @@ INSTANTIATE_TEST_SUITE_P(Names, OutputNaming,
                                            NamingCase{"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNO.QRST_t.dat"},
                                            NamingCase{"./PART1.TXT", "./PART1_t.dat"},
                                            NamingCase{"../PART1.TXT", "._t.dat"},
-                                           NamingCase{"NC.OLD/PART1.TXT", "NC_t.dat"}));
+                                           NamingCase{"NC.OLD/PART1.TXT", "NC_t.dat"}),
+                         [](const ::testing::TestParamInfo<NamingCase>& info) {
+                             // PART1.TXT reads input_PART1_dot_TXT
+                             std::string name = "input_";
+                             for (const char* c = info.param.input_name; *c != '\0'; ++c) {
+                                 if (*c == '.') name += "_dot_";
+                                 else if (*c == '/') name += "_slash_";
+                                 else name += *c;
+                             }
+                             return name;
+                         });
 
 struct ReplyCase {
     const char* name;

@@ -1,6 +1,7 @@
 // Feed codes of the H33 controller, decoded by their bands.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -51,6 +52,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FeedCase{4412, "1.2", false}, FeedCase{4499, "9.9", false}, FeedCase{800, "10000.0", false},
                       FeedCase{4000, "330000.0", false}, FeedCase{4850, "15000.0", false},
                       FeedCase{300, "300.0", true}, FeedCase{250, "250.0", true}, FeedCase{-512, "-512.0", true},
-                      FeedCase{4001, "4001.0", true}, FeedCase{4300, "4300.0", true}, FeedCase{0.5, "0.5", true}));
+                      FeedCase{4001, "4001.0", true}, FeedCase{4300, "4300.0", true}, FeedCase{0.5, "0.5", true}),
+    [](const ::testing::TestParamInfo<FeedCase>& info) {
+        // code_512, code_minus_512, code_512_5, code_minus_0
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%g", std::fabs(info.param.code));
+        std::string name = std::signbit(info.param.code) ? "code_minus_" : "code_";
+        for (const char* c = digits; *c != '\0'; ++c) name += *c == '.' ? '_' : *c;
+        return name;
+    });
 
 } // namespace
