@@ -89,7 +89,8 @@ void convert(const ScratchDir& dir, const std::string& program, const std::strin
 {
     dir.write("PART1.TXT", program);
     BinaryRun run = run_binary(dir.path, "PART1.TXT " + replies + "\n");
-    ASSERT_EQ(run.exit_status, 0) << run.console;
+    // 3: written, with block messages; the arc check reports those blocks.
+    ASSERT_TRUE(run.exit_status == 0 || run.exit_status == 3) << run.console;
 }
 
 // What stands from the line that starts with `heading` to the end.
@@ -488,7 +489,7 @@ TEST(ClviewProgram, ReplayGivesBackWhatTheConverterWrote)
         ScratchDir dir;
         dir.write("P.TXT", program);
         BinaryRun converted = run_binary(dir.path, "P.TXT " + controller + " T9 " + start + "\n");
-        ASSERT_EQ(converted.exit_status, 0);
+        ASSERT_TRUE(converted.exit_status == 0 || converted.exit_status == 3);
         ViewRun run = run_clview(dir.path, {"--program", "P.TXT", "P_t.dat"});
         ASSERT_NE(run.exit_status, 2) << run.err;
         EXPECT_NE(run.out.find("\n  the file is exactly what nc2cl writes for this program:"), std::string::npos)

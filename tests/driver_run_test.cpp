@@ -136,8 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"long_tool_name_is_cut_and_its_rest_discarded",
                   " 2 T123456789012345678901234567890123456789012345 4 5 6",
                   "T12345678901234567890123456789012345678", "4.00,5.00,6.00", "512.0"},
-        ReplyCase{"input_ends_before_the_tool_name", " 2", "", "0.00,0.00,0.00", "512.0"},
-        ReplyCase{"input_ends_at_the_menu", "", "", "0.00,0.00,0.00", "12.0"}),
+        ReplyCase{"controller_and_tool_on_the_menu_line", " 2 T5\n1 2 3", "T5", "1.00,2.00,3.00", "512.0"}),
     [](const ::testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
 
 TEST(ConverterRun, SingleRoundingOfALongCoordinateReply)
@@ -176,7 +175,7 @@ TEST(ConverterRefusals, NoInputNameBecauseStandardInputIsEmpty)
     ScratchDir dir;
     BinaryRun run = run_binary(dir.path, "", "/dev/null");
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.console, cp866("\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n Входной файл не найден!\n"));
+    EXPECT_EQ(run.console, cp866("\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n Ввод прерван: нет ответа на вопрос!\n"));
 }
 
 TEST(ConverterRefusals, InputNameLongerThan79Characters)

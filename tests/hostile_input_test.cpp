@@ -75,13 +75,16 @@ std::string padded(std::string words, std::size_t length)
     return words;
 }
 
-// A completed run: exit status 0, the dialogue and the converter's own block
-// messages on the console, and a well-formed file ending in FINI.
+// A completed run: the dialogue and the converter's own block messages on
+// the console, exit status 3 when there were any and 0 otherwise, and a
+// well-formed file ending in FINI.
 void expect_completed(const Conversion& run)
 {
-    EXPECT_EQ(run.exit_status, 0);
     std::string fault;
-    EXPECT_EQ(console_outcome(run.console, "PART1_t.dat", fault), ConsoleOutcome::completed) << fault;
+    bool block_messages = false;
+    EXPECT_EQ(console_outcome(run.console, "PART1_t.dat", fault, &block_messages), ConsoleOutcome::completed)
+        << fault;
+    EXPECT_EQ(run.exit_status, block_messages ? 3 : 0);
     EXPECT_EQ(cl_syntax_fault(run.file), "");
 }
 
@@ -477,34 +480,48 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct CutCase {
     const char* name;
-    const char* replies; // after the input name; standard input closes after them
-    const char* tool;
-    const char* from;
-    const char* point; // where X100 takes the tool
+    const char* replies; // standard input closes after them
+    const char* asked;   // the dialogue as far as it got, UTF-8
+    const char* file;    // what the cutter-location file holds, or null when there is none
 };
 
 class HostileRepliesCut : public ::testing::TestWithParam<CutCase> {};
 
-// What is not typed keeps its starting value: no tool name, coordinate 0.
-TEST_P(HostileRepliesCut, RunGoesOnWithWhatWasTyped)
+// Nobody answered the last question: nothing is converted, and a file that
+// was already created stays without FINI.
+TEST_P(HostileRepliesCut, EndTheRunWithoutAFile)
 {
     const CutCase& c = GetParam();
     ScratchDir dir;
     dir.write("P.TXT", "X100\n");
-    BinaryRun run = run_binary(dir.path, std::string("P.TXT") + c.replies);
-    EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(run.console, completed_console("P_t.dat"));
-    EXPECT_EQ(dir.read("P_t.dat"), cl_opening(c.tool, c.from) + "      GOTO/" + c.point + "\r\n" + cl_end);
+    BinaryRun run = run_binary(dir.path, c.replies);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.console, cp866(c.asked) + cp866(" Ввод прерван: нет ответа на вопрос!\n"));
+    if (c.file == nullptr) EXPECT_FALSE(dir.exists("P_t.dat"));
+    else EXPECT_EQ(dir.read("P_t.dat"), c.file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogue, HostileRepliesCut,
-                         ::testing::Values(CutCase{"after_the_tool", " 2 T5", "T5", "0.00,0.00,0.00", "1.00,0.00,0.00"},
-                                           CutCase{"after_x", " 2 T5 -5", "T5", "-5.00,0.00,0.00", "-4.00,0.00,0.00"},
-                                           CutCase{"after_y", " 2 T5\n-5\n2\n", "T5", "-5.00,2.00,0.00",
-                                                   "-4.00,2.00,0.00"}),
-                         [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+const char* const asked_name = "\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n";
+const char* const asked_controller = "\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n"
+                                     "Выберите номер стойки ЧПУ:\n   H33           1\n   H55           2\n   ------------->";
+const char* const asked_tool = "\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n"
+                               "Выберите номер стойки ЧПУ:\n   H33           1\n   H55           2\n   ------------->"
+                               "Введите имя инструмента:\n";
+const std::string asked_start = std::string(asked_tool) + "Введите координаты начальной точки:\n";
+const std::string asked_x = asked_start + "x=";
+const std::string asked_y = asked_start + "x=y=";
+const std::string asked_z = asked_start + "x=y=z=";
+const char* const opening_only = "3 3##\r\n      TOOLNO/T5\r\n";
 
-// --- Files that cannot be written --------------------------------------------
+INSTANTIATE_TEST_SUITE_P(Dialogue, HostileRepliesCut,
+                         ::testing::Values(CutCase{"before_the_input_name", "", asked_name, nullptr},
+                                           CutCase{"before_the_input_name_after_blanks", " \n\t\n", asked_name, nullptr},
+                                           CutCase{"before_the_controller", "P.TXT\n", asked_controller, ""},
+                                           CutCase{"before_the_tool", "P.TXT 2\n", asked_tool, ""},
+                                           CutCase{"before_x", "P.TXT 2 T5", asked_x.c_str(), opening_only},
+                                           CutCase{"before_y", "P.TXT 2 T5 -5", asked_y.c_str(), opening_only},
+                                           CutCase{"before_z", "P.TXT 2 T5\n-5\n2\n", asked_z.c_str(), opening_only}),
+                         [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 TEST(HostileFiles, DiskFullInTheMiddleOfALongRunIsReported)
 {
@@ -560,11 +577,11 @@ TEST(HostileInProcess, RepeatedRunsMatchTheBinary)
 {
     const std::string program = pocket_program();
     Conversion binary = convert(program, replies_h33);
-    ASSERT_EQ(binary.exit_status, 0);
+    ASSERT_EQ(binary.exit_status, 3);
     ASSERT_NE(binary.console, completed_console("PART1_t.dat")); // the program has its messages
     for (int round = 0; round < 3; ++round) {
         Conversion run = run_in_process(program, replies_h33);
-        EXPECT_EQ(run.exit_status, 0) << round;
+        EXPECT_EQ(run.exit_status, 3) << round;
         EXPECT_EQ(run.console, binary.console) << round;
         EXPECT_EQ(run.file, binary.file) << round;
     }

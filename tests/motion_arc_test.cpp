@@ -27,7 +27,7 @@ TEST_P(ArcConversion, WritesByteForByte)
 {
     const ArcCase& c = GetParam();
     Conversion run = convert(c.program, std::string("2 T ") + c.start);
-    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.exit_status, c.messages.empty() ? 0 : 3); // 3: the file needs a look
     std::string expected;
     for (const std::string& statement : c.body) expected += "      " + statement + "\r\n";
     std::size_t body_start = run.file.find("\r\n", run.file.find("      FROM/")) + 2;

@@ -22,7 +22,7 @@ TEST_P(MotionDispatch, WritesTheBlockStatements)
 {
     const DispatchCase& c = GetParam();
     Conversion run = convert(c.program, c.replies);
-    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.exit_status, c.messages.empty() ? 0 : 3); // 3: the file needs a look
     EXPECT_EQ(run.file, cl_opening("T", c.from) + c.body + cl_end);
     EXPECT_EQ(run.console, completed_console("PART1_t.dat", cp866(c.messages)));
 }

@@ -1,48 +1,20 @@
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
+#include <cstdio>
 
-#include <cerrno>
-#include <filesystem>
-#include <system_error>
-
+#include "driver/platform.h"
 #include "driver/run_conversion.h"
 
 namespace {
 
-std::FILE* open_part_program(void*, const char* name)
-{
-    // A directory opens for reading on this system but holds no program.
-    std::error_code error;
-    if (std::filesystem::is_directory(name, error)) return nullptr;
-    return std::fopen(name, "rb");
-}
+std::FILE* open_part_program(void*, const char* name) { return platform_open_part_program(name); }
 
-std::FILE* create_cl_file(void*, const char* name) { return std::fopen(name, "wb"); }
+std::FILE* create_cl_file(void*, const char* name) { return platform_create_cl_file(name); }
 
-// One key from the controlling terminal, without echo; the terminal's
-// settings are put back afterwards. Without a terminal (a script, cron) the
-// run ends without waiting.
-void wait_for_terminal_key(void*)
-{
-    int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (tty < 0) return;
-    termios saved{};
-    if (::tcgetattr(tty, &saved) == 0) {
-        termios raw = saved;
-        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
-        if (::tcsetattr(tty, TCSANOW, &raw) == 0) {
-            unsigned char key = 0;
-            while (::read(tty, &key, 1) < 0 && errno == EINTR) {
-            }
-            ::tcsetattr(tty, TCSANOW, &saved);
-        }
-    }
-    ::close(tty);
-}
+void wait_for_key(void*) { platform_wait_for_key(); }
 
 } // namespace
 
-RunActions system_run_actions() { return {nullptr, open_part_program, create_cl_file, wait_for_terminal_key}; }
+RunActions system_run_actions()
+{
+    return {nullptr, open_part_program, create_cl_file, wait_for_key, platform_is_terminal(stdin),
+            platform_text_recoder(stdout)};
+}

@@ -19,19 +19,78 @@ void ask(ConversionState& state, std::string_view prompt)
     console_flush(state.console);
 }
 
-void read_start_point(ConversionState& state)
+// An operator at a terminal gets a question asked again after a slip; a
+// script's replies are taken as they come, pending text and all.
+struct Dialogue {
+    ConversionState& state;
+    bool typed_at_terminal;
+};
+
+// A typed reply that is not wholly a number (10,0,20 or x=10) would give a
+// wrong file; at a terminal it is refused: the rest of the line is dropped
+// and the operator told what is expected.
+bool refuse_slip(Dialogue& dialogue, ReplyNumber reading, bool in_range, std::string_view message)
 {
-    ask(state, prompt_start_point);
+    if (!dialogue.typed_at_terminal || reading == ReplyNumber::input_ended) return false;
+    if (reading == ReplyNumber::taken && in_range && reply_ends_here(dialogue.state.console_in)) return false;
+    discard_typed_line(dialogue.state.console_in);
+    ask(dialogue.state, message);
+    return true;
+}
+
+// The controller number; false when the input ended before it.
+bool read_controller(Dialogue& dialogue)
+{
+    ConversionState& state = dialogue.state;
+    for (;;) {
+        ask(state, prompt_controller);
+        int typed = state.controller;
+        const ReplyNumber reading = read_reply_int(state.console_in, typed);
+        const bool known = typed == controller_h33 || typed == controller_h55;
+        if (refuse_slip(dialogue, reading, known, msg_bad_controller)) continue;
+        if (reading == ReplyNumber::input_ended) return false;
+        if (reading == ReplyNumber::taken) state.controller = typed;
+        return true;
+    }
+}
+
+// One start coordinate after its prompt; false when the input ended before it.
+bool read_coordinate(Dialogue& dialogue, std::string_view prompt, float& value)
+{
+    for (;;) {
+        ask(dialogue.state, prompt);
+        float typed = value;
+        const ReplyNumber reading = read_reply_float(dialogue.state.console_in, typed);
+        if (refuse_slip(dialogue, reading, true, msg_bad_coordinate)) continue;
+        if (reading == ReplyNumber::input_ended) return false;
+        if (reading == ReplyNumber::taken) value = typed;
+        return true;
+    }
+}
+
+bool read_start_point(Dialogue& dialogue)
+{
+    ask(dialogue.state, prompt_start_point);
     float x = 0;
     float y = 0;
     float z = 0;
-    ask(state, "x=");
-    read_reply_float(state.console_in, x);
-    ask(state, "y=");
-    read_reply_float(state.console_in, y);
-    ask(state, "z=");
-    read_reply_float(state.console_in, z);
-    set_start_point(state, x, y, z);
+    if (!read_coordinate(dialogue, "x=", x) || !read_coordinate(dialogue, "y=", y) ||
+        !read_coordinate(dialogue, "z=", z)) {
+        return false;
+    }
+    set_start_point(dialogue.state, x, y, z);
+    return true;
+}
+
+// The input ended before a reply: nobody answered, so nothing is converted
+// and a file already created stays without FINI, so that it cannot pass for
+// a complete one.
+int stop_at_end_of_input(ConversionState& state)
+{
+    ask(state, msg_input_ended);
+    if (state.output_file.file != nullptr) cl_output_abandon(state.output_file);
+    text_input_close(state.input_file);
+    return exit_failed;
 }
 
 // A read error is never taken for the end of the program: the run stops
@@ -41,7 +100,7 @@ int stop_on_read_error(ConversionState& state)
     ask(state, msg_input_read_error);
     cl_output_abandon(state.output_file);
     text_input_close(state.input_file);
-    return 1;
+    return exit_failed;
 }
 
 } // namespace
@@ -70,19 +129,22 @@ int run_conversion(ConversionState& state, std::FILE* console_in, std::FILE* con
 {
     init_conversion_state(state);
     console_input_attach(state.console_in, console_in);
-    console_attach(state.console, console_out);
+    console_attach(state.console, console_out, actions.recoder);
+    Dialogue dialogue{state, actions.typed_at_terminal};
 
     ask(state, prompt_input_name);
     bool name_cut = false;
-    read_reply_word(state.console_in, state.input_name, sizeof state.input_name, name_cut);
+    if (!read_reply_word(state.console_in, state.input_name, sizeof state.input_name, name_cut)) {
+        return stop_at_end_of_input(state);
+    }
     if (name_cut) {
         ask(state, msg_input_name_too_long);
-        return 1;
+        return exit_failed;
     }
     std::FILE* input = actions.open_input(actions.context, state.input_name);
     if (input == nullptr) {
         ask(state, msg_input_not_found);
-        return 1;
+        return exit_failed;
     }
     text_input_attach(state.input_file, input);
 
@@ -91,21 +153,22 @@ int run_conversion(ConversionState& state, std::FILE* console_in, std::FILE* con
     if (output == nullptr) {
         ask(state, msg_output_not_written);
         text_input_close(state.input_file);
-        return 1;
+        return exit_failed;
     }
     cl_output_attach(state.output_file, output);
 
-    ask(state, prompt_controller);
-    read_reply_int(state.console_in, state.controller);
+    if (!read_controller(dialogue)) return stop_at_end_of_input(state);
     state.unit_scale = part_program_unit;
 
     ask(state, prompt_tool_name);
     bool tool_cut = false; // a longer tool name is cut to its first 39 characters
-    read_reply_word(state.console_in, state.tool_name, sizeof state.tool_name, tool_cut);
+    if (!read_reply_word(state.console_in, state.tool_name, sizeof state.tool_name, tool_cut)) {
+        return stop_at_end_of_input(state);
+    }
     write_header_statement(state.output_file);
     write_tool_statement(state.output_file, state.tool_name);
 
-    read_start_point(state);
+    if (!read_start_point(dialogue)) return stop_at_end_of_input(state);
     write_start_statement(state.output_file, state.prev_x, state.prev_y, state.prev_z);
 
     if (!convert_all_blocks(state)) return stop_on_read_error(state);
@@ -114,12 +177,13 @@ int run_conversion(ConversionState& state, std::FILE* console_in, std::FILE* con
     text_input_close(state.input_file);
     if (!cl_output_close(state.output_file)) {
         ask(state, msg_output_not_written);
-        return 1;
+        return exit_failed;
     }
     console_text(state.console, msg_file_written_before_name);
     console_bytes(state.console, state.output_name);
     console_text(state.console, msg_file_written_after_name);
     ask(state, msg_press_any_key);
-    actions.wait_for_key(actions.context);
-    return 0;
+    // Nobody is there to press a key when the replies come from a pipe.
+    if (actions.typed_at_terminal) actions.wait_for_key(actions.context);
+    return state.block_messages != 0 ? exit_block_messages : exit_converted;
 }

@@ -16,9 +16,20 @@ struct RunActions {
     std::FILE* (*open_input)(void* context, const char* name);
     // The cutter-location file created or emptied for writing, or null.
     std::FILE* (*open_output)(void* context, const char* name);
-    // Waits for one key press on the operator's terminal, if there is one.
+    // Waits for one key press on the operator's terminal.
     void (*wait_for_key)(void* context);
+    // The replies are typed by an operator at a terminal: a slip is asked
+    // again, and the run ends on a key press.
+    bool typed_at_terminal;
+    // How the converter's own texts reach the screen.
+    TextRecoder recoder;
 };
+
+// Exit statuses of a run.
+inline constexpr int exit_converted = 0;      // converted, no block message
+inline constexpr int exit_failed = 1;         // a file refused or failed, or the input ended early
+inline constexpr int exit_usage = 2;          // a command line that cannot be run
+inline constexpr int exit_block_messages = 3; // written, but a block was reported: look at the file
 
 RunActions system_run_actions();
 
@@ -29,5 +40,6 @@ RunActions system_run_actions();
 void derive_output_name(ConversionState& state);
 
 // Runs one whole conversion on a zero-filled `state` and returns the exit
-// status: 0 for a completed run, 1 when a file cannot be opened, read or written.
+// status: exit_converted, exit_block_messages, or exit_failed when a file
+// cannot be opened, read or written or the replies ended early.
 int run_conversion(ConversionState& state, std::FILE* console_in, std::FILE* console_out, const RunActions& actions);

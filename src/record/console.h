@@ -8,11 +8,20 @@
 #include <cstdio>
 #include <string_view>
 
-struct Console {
-    std::FILE* out; // null: everything said is dropped
+// Writes the converter's own texts in the character set of a screen that
+// does not show code page 866 (a terminal of another locale, a console
+// window). Without one the bytes go out as they are, as to a pipe or a file.
+struct TextRecoder {
+    void* context;
+    void (*write)(void* context, std::FILE* out, std::string_view cp866_text);
 };
 
-void console_attach(Console& console, std::FILE* out);
+struct Console {
+    std::FILE* out;       // null: everything said is dropped
+    TextRecoder recoder;  // write null: no recoding
+};
+
+void console_attach(Console& console, std::FILE* out, TextRecoder recoder = {});
 
 // One of the converter's own texts.
 void console_text(Console& console, std::string_view text);

@@ -45,9 +45,10 @@ void console_input_attach(ConsoleInput& in, std::FILE* file)
     in.count = 0;
 }
 
-void read_reply_word(ConsoleInput& in, char* word, std::size_t capacity, bool& cut)
+bool read_reply_word(ConsoleInput& in, char* word, std::size_t capacity, bool& cut)
 {
     skip_white(in);
+    const bool given = peek(in, 0) >= 0;
     std::size_t length = 0;
     cut = false;
     for (int c = peek(in, 0); c >= 0 && !is_white(c); c = peek(in, 0)) {
@@ -56,13 +57,15 @@ void read_reply_word(ConsoleInput& in, char* word, std::size_t capacity, bool& c
         consume(in, 1);
     }
     word[length] = '\0';
+    return given;
 }
 
-void read_reply_int(ConsoleInput& in, int& value)
+ReplyNumber read_reply_int(ConsoleInput& in, int& value)
 {
     skip_white(in);
+    if (peek(in, 0) < 0) return ReplyNumber::input_ended;
     std::size_t sign = (peek(in, 0) == '+' || peek(in, 0) == '-') ? 1 : 0;
-    if (!is_digit(peek(in, sign))) return;
+    if (!is_digit(peek(in, sign))) return ReplyNumber::no_number;
     bool negative = sign != 0 && peek(in, 0) == '-';
     consume(in, sign);
     long long magnitude = 0;
@@ -75,16 +78,18 @@ void read_reply_int(ConsoleInput& in, int& value)
         consume(in, 1);
     }
     if (negative) magnitude = -magnitude;
-    if (overflow || magnitude > 2147483647LL) return;
+    if (overflow || magnitude > 2147483647LL) return ReplyNumber::out_of_range;
     value = static_cast<int>(magnitude);
+    return ReplyNumber::taken;
 }
 
-void read_reply_float(ConsoleInput& in, float& value)
+ReplyNumber read_reply_float(ConsoleInput& in, float& value)
 {
     skip_white(in);
+    if (peek(in, 0) < 0) return ReplyNumber::input_ended;
     std::size_t sign = (peek(in, 0) == '+' || peek(in, 0) == '-') ? 1 : 0;
     bool digit_first = is_digit(peek(in, sign));
-    if (!digit_first && !(peek(in, sign) == '.' && is_digit(peek(in, sign + 1)))) return;
+    if (!digit_first && !(peek(in, sign) == '.' && is_digit(peek(in, sign + 1)))) return ReplyNumber::no_number;
 
     // The number is carried to strtof as 0.DIGITS e POINT: leading zeros are
     // dropped and the digits beyond the first `keep` significant ones are kept
@@ -143,6 +148,21 @@ void read_reply_float(ConsoleInput& in, float& value)
         text += 'e' + std::to_string(point);
     }
     float parsed = std::strtof(text.c_str(), nullptr);
-    if (std::isinf(parsed)) return;
+    if (std::isinf(parsed)) return ReplyNumber::out_of_range;
     value = parsed;
+    return ReplyNumber::taken;
+}
+
+bool reply_ends_here(ConsoleInput& in)
+{
+    const int c = peek(in, 0);
+    return c < 0 || is_white(c);
+}
+
+void discard_typed_line(ConsoleInput& in)
+{
+    for (int c = peek(in, 0); c >= 0; c = peek(in, 0)) {
+        consume(in, 1);
+        if (c == '\n') break;
+    }
 }

@@ -17,17 +17,31 @@ struct ConsoleInput {
 
 void console_input_attach(ConsoleInput& in, std::FILE* file);
 
+// What a numeric reply came to.
+enum class ReplyNumber {
+    taken,        // the number is in the field
+    no_number,    // no number forms here: nothing but white space was consumed
+    out_of_range, // a number beyond the field's range: consumed, the field unchanged
+    input_ended,  // nothing but white space was left: the input ended before the reply
+};
+
 // Reads one word into `word` (room for `capacity` bytes, terminated). When the
 // word is longer than capacity - 1 it is cut there, the rest of the word is
-// discarded and `cut` is set. At the end of the input the word is empty.
-void read_reply_word(ConsoleInput& in, char* word, std::size_t capacity, bool& cut);
+// discarded and `cut` is set. False when the input ended before the word:
+// then the word is empty.
+bool read_reply_word(ConsoleInput& in, char* word, std::size_t capacity, bool& cut);
 
-// Decimal integer, [+-]?digits. Leaves `value` unchanged when no number forms
-// (then nothing but the leading white space is consumed) or when the number
-// does not fit an int (then it is consumed).
-void read_reply_int(ConsoleInput& in, int& value);
+// Decimal integer, [+-]?digits. Leaves `value` unchanged unless the number
+// is taken.
+ReplyNumber read_reply_int(ConsoleInput& in, int& value);
 
 // Decimal number [+-]?(digits[.[digits]]|.digits)([eE][+-]?digits)?, rounded
-// once to single precision straight from its text. Leaves `value` unchanged
-// when no number forms or when it rounds to infinity.
-void read_reply_float(ConsoleInput& in, float& value);
+// once to single precision straight from its text; out of range when it
+// rounds to infinity. Leaves `value` unchanged unless the number is taken.
+ReplyNumber read_reply_float(ConsoleInput& in, float& value);
+
+// True when the reply just read ends here: white space or the end of the input follows.
+bool reply_ends_here(ConsoleInput& in);
+
+// Drops what is left of the line typed, its line end included.
+void discard_typed_line(ConsoleInput& in);

@@ -48,6 +48,7 @@ struct ConversionState {
     double pos_x, pos_y, pos_z;    // current absolute position of the tool
     double out_x, out_y, out_z;    // the same in the form written to GOTO statements
     double prev_x, prev_y, prev_z; // end of the last handled move: where an arc starts
+    long block_messages;           // blocks reported on the console so far
 
     // --- The block: cleared by the block loop after every block ------------
     float word_x, word_y, word_z; // X, Y, Z word values, hundredths

@@ -38,11 +38,14 @@ FuzzRun fuzz_run(std::string_view replies, const FuzzProgram& program)
     cl_syntax_feed(run.file, record.output);
 
     std::string fault;
-    run.outcome = console_outcome(run.console, record.output_name, fault);
+    bool block_messages = false;
+    run.outcome = console_outcome(run.console, record.output_name, fault, &block_messages);
     fuzz_require(run.outcome != ConsoleOutcome::malformed, run, "console: " + fault);
     const bool completed = run.outcome == ConsoleOutcome::completed;
-    fuzz_require(run.exit_status == (completed ? 0 : 1), run, "exit status does not match the console");
-    fuzz_require(record.key_waits == (completed ? 1 : 0), run, "waited for a key without success, or did not");
+    fuzz_require(run.exit_status == (completed ? (block_messages ? 3 : 0) : 1), run,
+                 "exit status does not match the console");
+    // The replies come from a pipe: nobody is there to press a key.
+    fuzz_require(record.key_waits == 0, run, "waited for a key with the replies piped");
     fuzz_require(record.input_opens <= 1 && record.output_opens <= 1, run, "a file opened twice");
     fuzz_require(!record.input_given || record.program_closed, run, "part program left open");
     fuzz_require(!record.output_given || record.output_closed, run, "cutter-location file left open");
@@ -65,6 +68,9 @@ FuzzRun fuzz_run(std::string_view replies, const FuzzProgram& program)
     case ConsoleOutcome::output_not_created:
         fuzz_require(record.output_opens == 1 && !record.output_given, run,
                      "not-created message for a file that was created");
+        break;
+    case ConsoleOutcome::input_ended:
+        fuzz_require(record.output.find("FINI") == std::string::npos, run, "FINI after the end of input");
         break;
     case ConsoleOutcome::read_error:
         fuzz_require(record.read_failed, run, "read error reported without a failed read");

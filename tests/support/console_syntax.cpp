@@ -54,9 +54,35 @@ struct BlockChoice {
 
 } // namespace
 
-ConsoleOutcome console_outcome(std::string_view console, std::string_view output_name, std::string& fault)
+// The input ended before a reply: the dialogue stops after one of its
+// questions with the end-of-input message.
+bool ends_at_a_question(std::string_view console)
+{
+    if (console.size() < msg_input_ended.size() ||
+        console.substr(console.size() - msg_input_ended.size()) != msg_input_ended) {
+        return false;
+    }
+    const std::string_view asked = console.substr(0, console.size() - msg_input_ended.size());
+    std::string question(prompt_input_name);
+    for (std::string_view next : {prompt_controller, prompt_tool_name, std::string_view()}) {
+        if (asked == question) return true;
+        question += next;
+    }
+    question += prompt_start_point;
+    for (std::string_view coordinate : {"x=", "y=", "z="}) {
+        question += coordinate;
+        if (asked == question) return true;
+    }
+    return false;
+}
+
+ConsoleOutcome console_outcome(std::string_view console, std::string_view output_name, std::string& fault,
+                               bool* block_messages)
 {
     fault.clear();
+    std::size_t messages = 0;
+    if (block_messages != nullptr) *block_messages = false;
+    if (ends_at_a_question(console)) return ConsoleOutcome::input_ended;
     if (!starts_with(console, prompt_input_name)) {
         fault = "no first question";
         return ConsoleOutcome::malformed;
@@ -84,19 +110,24 @@ ConsoleOutcome console_outcome(std::string_view console, std::string_view output
     for (std::size_t steps = 0; steps < 10000000; ++steps) {
         farthest = std::max(farthest, at);
         const std::string_view rest = console.substr(at);
+        const bool last = rest == closing || rest == msg_input_read_error || rest == msg_output_not_written;
+        if (last && block_messages != nullptr) *block_messages = messages + choices.size() != 0;
         if (rest == closing) return ConsoleOutcome::completed;
         if (rest == msg_input_read_error) return ConsoleOutcome::read_error;
         if (rest == msg_output_not_written) return ConsoleOutcome::output_not_written;
         if (starts_with(rest, msg_bad_feed_code)) {
             at += msg_bad_feed_code.size();
+            ++messages;
             continue;
         }
         if (starts_with(rest, xz_warning)) {
             at += xz_warning.size();
+            ++messages;
             continue;
         }
         if (starts_with(rest, yz_warning)) {
             at += yz_warning.size();
+            ++messages;
             continue;
         }
         if (starts_with(rest, msg_full_circle)) {
@@ -136,6 +167,8 @@ const char* outcome_name(ConsoleOutcome outcome)
         return "input_not_found";
     case ConsoleOutcome::output_not_created:
         return "output_not_created";
+    case ConsoleOutcome::input_ended:
+        return "input_ended";
     case ConsoleOutcome::read_error:
         return "read_error";
     case ConsoleOutcome::output_not_written:

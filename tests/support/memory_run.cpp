@@ -103,7 +103,10 @@ ssize_t read_typed(void* cookie, char* buffer, std::size_t size)
 
 } // namespace
 
-RunActions memory_run_actions(MemoryFiles& files) { return {&files, open_program, open_cl_file, count_key_wait}; }
+RunActions memory_run_actions(MemoryFiles& files)
+{
+    return {&files, open_program, open_cl_file, count_key_wait, files.typed_at_terminal, {}};
+}
 
 MemoryRun run_in_memory(MemoryFiles& files, std::string_view replies)
 {

@@ -21,6 +21,9 @@ struct MemoryFiles {
     std::size_t fail_at = std::string::npos;   // a read fails once this many bytes are handed out
     // The cutter-location file.
     bool close_fails = false; // its close reports an error
+    // The replies are typed at a terminal: slips are asked again, the run
+    // ends with a key press.
+    bool typed_at_terminal = false;
 
     // What the run did.
     std::size_t program_read = 0;

@@ -1,0 +1,14 @@
+#include <filesystem>
+#include <system_error>
+
+#include "driver/platform.h"
+
+std::FILE* platform_open_part_program(const char* name)
+{
+    // A directory opens for reading on this system but holds no program.
+    std::error_code error;
+    if (std::filesystem::is_directory(name, error)) return nullptr;
+    return std::fopen(name, "rb");
+}
+
+std::FILE* platform_create_cl_file(const char* name) { return std::fopen(name, "wb"); }

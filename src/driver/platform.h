@@ -1,0 +1,30 @@
+// What the converter needs of the system it runs on: files, the terminal's
+// character set and the key press. One source file per platform and concern
+// implements these (files_posix.cpp, terminal_posix.cpp, ...); everything
+// else is shared.
+#pragma once
+
+#include <cstdio>
+
+#include "record/console.h"
+
+// The part program opened for reading in binary mode (the converter does its
+// own CR LF and Ctrl-Z handling), or null when it cannot be read: absent,
+// unreadable, a directory.
+std::FILE* platform_open_part_program(const char* name);
+
+// The cutter-location file created or emptied for writing in binary mode, or null.
+std::FILE* platform_create_cl_file(const char* name);
+
+// True when the stream is a terminal (a console window on Windows).
+bool platform_is_terminal(std::FILE* stream);
+
+// How the converter's own code page 866 texts are written to `stream`: recoded
+// into the character set of the terminal it shows on, or as they are (no
+// write function) when it is no terminal, or one that shows code page 866
+// or no Cyrillic letters at all.
+TextRecoder platform_text_recoder(std::FILE* stream);
+
+// Waits for one key press on the terminal, without echo; returns at once when
+// there is no terminal to read it from.
+void platform_wait_for_key();

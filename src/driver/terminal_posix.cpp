@@ -1,0 +1,90 @@
+#include <iconv.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+#include <string>
+
+#include "driver/platform.h"
+
+namespace {
+
+// One converter from code page 866 into the terminal's character set, opened
+// once for the run and shared by every stream that shows on a terminal.
+struct TerminalCharset {
+    bool tried = false;
+    iconv_t from_cp866 = reinterpret_cast<iconv_t>(-1);
+};
+
+TerminalCharset charset;
+
+bool convert(iconv_t cd, std::string_view text, std::string& out)
+{
+    out.assign(text.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t in_left = text.size();
+    char* to = out.data();
+    std::size_t to_left = out.size();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    const bool whole = iconv(cd, &in, &in_left, &to, &to_left) != static_cast<std::size_t>(-1) && in_left == 0;
+    out.resize(out.size() - to_left);
+    return whole;
+}
+
+// The locale's character set, as LC_ALL, LC_CTYPE and LANG name it. The
+// C locale is put back at once: replies are read by its rules whatever the
+// environment says.
+std::string locale_codeset()
+{
+    std::string codeset;
+    if (std::setlocale(LC_CTYPE, "") != nullptr) codeset = nl_langinfo(CODESET);
+    std::setlocale(LC_CTYPE, "C");
+    return codeset;
+}
+
+bool shows_cp866(const std::string& codeset)
+{
+    return codeset == "CP866" || codeset == "IBM866" || codeset == "866" || codeset == "csIBM866";
+}
+
+void open_charset()
+{
+    if (charset.tried) return;
+    charset.tried = true;
+    const std::string codeset = locale_codeset();
+    if (codeset.empty() || shows_cp866(codeset)) return;
+    iconv_t cd = iconv_open(codeset.c_str(), "CP866");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return;
+    // A character set without Cyrillic letters (the C locale's ASCII) cannot
+    // show the texts at all: then they go out as they are.
+    const char letters[] = "\x80\x81\x82\x9f\xa0\xaf\xe0\xef\xf0\xf1";
+    std::string probe;
+    if (!convert(cd, std::string_view(letters, sizeof letters - 1), probe)) {
+        iconv_close(cd);
+        return;
+    }
+    charset.from_cp866 = cd;
+}
+
+void write_recoded(void*, std::FILE* out, std::string_view text)
+{
+    std::string converted;
+    if (convert(charset.from_cp866, text, converted)) {
+        std::fwrite(converted.data(), 1, converted.size(), out);
+    } else {
+        std::fwrite(text.data(), 1, text.size(), out);
+    }
+}
+
+} // namespace
+
+bool platform_is_terminal(std::FILE* stream) { return ::isatty(fileno(stream)) == 1; }
+
+TextRecoder platform_text_recoder(std::FILE* stream)
+{
+    if (!platform_is_terminal(stream)) return {};
+    open_charset();
+    if (charset.from_cp866 == reinterpret_cast<iconv_t>(-1)) return {};
+    return {nullptr, write_recoded};
+}
