@@ -1,0 +1,168 @@
+// The dialogue as an operator has it at a terminal: the converter's texts in
+// the terminal's character set, typing slips asked again, the key press at
+// the end; and what a script gets when its replies come from a pipe.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/expected_console.h"
+#include "support/pty_run.h"
+#include "support/run_binary.h"
+
+namespace {
+
+// The dialogue and the closing lines as a UTF-8 terminal shows them.
+std::string utf8_prompts()
+{
+    return "\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n"
+           "Выберите номер стойки ЧПУ:\n   H33           1\n   H55           2\n   ------------->"
+           "Введите имя инструмента:\n"
+           "Введите координаты начальной точки:\n";
+}
+
+std::string utf8_closing(const std::string& output_name)
+{
+    return "\nФайл " + output_name + " записан на диск!\nДля продолжения нажмите любую клавишу!\n";
+}
+
+const std::string part = "X100\n";
+const std::string part_file = cl_opening("T5", "10.00,0.00,20.00") + "      GOTO/10.99,0.00,20.00\r\n" + cl_end;
+
+PtyRun start_at_terminal(const ScratchDir& dir, const char* locale_setting)
+{
+    PtyOptions options;
+    options.environment = {locale_setting};
+    return pty_start(dir.path, NC2CL_BINARY, options);
+}
+
+TEST(DialogueAtATerminal, SpeaksTheTerminalsCharacterSet)
+{
+    ScratchDir dir;
+    dir.write("P.TXT", part);
+    PtyRun run = start_at_terminal(dir, "LANG=C.UTF-8");
+    ASSERT_TRUE(pty_wait_for(run, "ФАЙЛА:\n"));
+    pty_type(run, "P.TXT 2 T5 10 0 20\n");
+    ASSERT_TRUE(pty_wait_for(run, "клавишу!\n"));
+    pty_type(run, " ");
+    EXPECT_EQ(pty_finish(run), 0);
+    EXPECT_EQ(run.shown, utf8_prompts() + "x=y=z=" + utf8_closing("P_t.dat"));
+    EXPECT_EQ(dir.read("P_t.dat"), part_file);
+}
+
+TEST(DialogueAtATerminal, TypedNamesPassThroughAsTheyAre)
+{
+    ScratchDir dir;
+    const std::string name = "ДЕТАЛЬ.TXT"; // typed in UTF-8
+    dir.write(name, part);
+    PtyRun run = start_at_terminal(dir, "LC_ALL=C.UTF-8");
+    ASSERT_TRUE(pty_wait_for(run, "ФАЙЛА:\n"));
+    pty_type(run, name + " 2 T5 10 0 20\n");
+    ASSERT_TRUE(pty_wait_for(run, "клавишу!\n"));
+    pty_type(run, "\n");
+    EXPECT_EQ(pty_finish(run), 0);
+    EXPECT_EQ(run.shown, utf8_prompts() + "x=y=z=" + utf8_closing("ДЕТАЛЬ_t.dat"));
+    EXPECT_EQ(dir.read("ДЕТАЛЬ_t.dat"), part_file);
+}
+
+// The C locale has no Cyrillic letters: the bytes go out as they are.
+TEST(DialogueAtATerminal, CodePage866WhereTheLocaleShowsNoCyrillic)
+{
+    ScratchDir dir;
+    dir.write("P.TXT", part);
+    PtyRun run = start_at_terminal(dir, "LC_ALL=C");
+    ASSERT_TRUE(pty_wait_for(run, cp866("ФАЙЛА:\n")));
+    pty_type(run, "P.TXT 2 T5 10 0 20\n");
+    ASSERT_TRUE(pty_wait_for(run, cp866("клавишу!\n")));
+    pty_type(run, "q");
+    EXPECT_EQ(pty_finish(run), 0);
+    EXPECT_EQ(run.shown, completed_console("P_t.dat"));
+    EXPECT_EQ(dir.read("P_t.dat"), part_file);
+}
+
+struct SlipCase {
+    const char* name;
+    const char* typed;  // what the operator types, line by line, after the file name
+    std::string shown;  // the dialogue from the controller menu on, UTF-8
+};
+
+class TypingSlips : public ::testing::TestWithParam<SlipCase> {};
+
+const char* const menu = "Выберите номер стойки ЧПУ:\n   H33           1\n   H55           2\n   ------------->";
+const char* const bad_controller = "Неверно задан номер стойки! Введите 1 или 2.\n";
+const char* const bad_coordinate = "Неверно задана координата! Введите число.\n";
+const char* const tool_prompt = "Введите имя инструмента:\n";
+const char* const start_prompt = "Введите координаты начальной точки:\n";
+
+// Each slip is refused with its line, and the question asked again; the
+// file is then the one the right replies give.
+TEST_P(TypingSlips, AreAskedAgain)
+{
+    const SlipCase& c = GetParam();
+    ScratchDir dir;
+    dir.write("P.TXT", part);
+    PtyRun run = start_at_terminal(dir, "LANG=C.UTF-8");
+    ASSERT_TRUE(pty_wait_for(run, "ФАЙЛА:\n"));
+    pty_type(run, std::string("P.TXT\n") + c.typed);
+    ASSERT_TRUE(pty_wait_for(run, "клавишу!\n")) << run.shown;
+    pty_type(run, "k");
+    EXPECT_EQ(pty_finish(run), 0);
+    EXPECT_EQ(run.shown, "\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n" + c.shown + utf8_closing("P_t.dat"));
+    EXPECT_EQ(dir.read("P_t.dat"), part_file);
+}
+
+const std::string ask_start = std::string(menu) + tool_prompt + start_prompt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, TypingSlips,
+    ::testing::Values(
+        SlipCase{"controller_typed_by_its_name", "H55\n2\nT5\n10\n0\n20\n",
+                 (std::string(menu) + bad_controller + menu + tool_prompt + start_prompt + "x=y=z=")},
+        SlipCase{"controller_number_not_on_the_menu", "3 T9\n2 T5 10 0 20\n",
+                 (std::string(menu) + bad_controller + menu + tool_prompt + start_prompt + "x=y=z=")},
+        SlipCase{"start_point_typed_with_commas", "2 T5\n10,0,20\n10 0 20\n",
+                 (ask_start + "x=" + bad_coordinate + "x=y=z=")},
+        SlipCase{"start_point_typed_with_names", "2 T5\nx=10 y=0 z=20\n10\n0\n20\n",
+                 (ask_start + "x=" + bad_coordinate + "x=y=z=")},
+        SlipCase{"a_coordinate_with_letters_after_it", "2 T5 10 0\n20mm\n20\n",
+                 (ask_start + "x=y=z=" + bad_coordinate + "z=")},
+        SlipCase{"a_coordinate_beyond_single_precision", "2 T5 10 1e39\n0 20\n",
+                 (ask_start + "x=y=" + bad_coordinate + "y=z=")}),
+    [](const ::testing::TestParamInfo<SlipCase>& info) { return std::string(info.param.name); });
+
+// A script run from an interactive shell: the replies come from a pipe, the
+// terminal is still there. Nobody will press a key, so the run ends at once,
+// and the replies are read as they come.
+TEST(DialogueFromAPipe, NeverWaitsForAKeyEvenWithATerminal)
+{
+    ScratchDir dir;
+    dir.write("P.TXT", part);
+    PtyOptions options;
+    options.environment = {"LC_ALL=C"};
+    options.piped_input = "P.TXT 2 T5 10,0,20\n";
+    PtyRun run = pty_start(dir.path, NC2CL_BINARY, options);
+    EXPECT_TRUE(pty_exits_within(run, 20000));
+    EXPECT_EQ(pty_finish(run), 0);
+    EXPECT_EQ(run.shown, completed_console("P_t.dat"));
+    // Read as a script's replies always were: 10, then ",0,20" is no number;
+    // positions are written moved 0.005 toward zero, so 11 reads 10.99.
+    EXPECT_EQ(dir.read("P_t.dat"), cl_opening("T5", "10.00,0.00,0.00") + "      GOTO/10.99,0.00,0.00\r\n" + cl_end);
+}
+
+// Ctrl-D at the tool's question: the run ends there.
+TEST(DialogueAtATerminal, EndOfInputEndsTheRun)
+{
+    ScratchDir dir;
+    dir.write("P.TXT", part);
+    PtyRun run = start_at_terminal(dir, "LANG=C.UTF-8");
+    ASSERT_TRUE(pty_wait_for(run, "ФАЙЛА:\n"));
+    pty_type(run, "P.TXT 2\n");
+    ASSERT_TRUE(pty_wait_for(run, tool_prompt));
+    pty_type(run, "\x04");
+    EXPECT_TRUE(pty_exits_within(run, 20000));
+    EXPECT_EQ(pty_finish(run), 1);
+    EXPECT_EQ(run.shown, "\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n" + std::string(menu) + tool_prompt +
+                             " Ввод прерван: нет ответа на вопрос!\n");
+    EXPECT_EQ(dir.read("P_t.dat"), "");
+}
+
+} // namespace
