@@ -33,6 +33,16 @@ std::string_view first_word(std::string_view typed)
     return typed.substr(begin, end - begin);
 }
 
+// How many words, separated by white space, the replies hold.
+std::size_t word_count(std::string_view typed)
+{
+    std::size_t words = 0;
+    for (std::size_t at = 0; at < typed.size(); ++at) {
+        if (!is_white(typed[at]) && (at == 0 || is_white(typed[at - 1]))) ++words;
+    }
+    return words;
+}
+
 // The output name from the 80 bytes that hold the input name: up to the first
 // dot after the first byte; with no dot anywhere, the sixteenth byte becomes
 // one. Only the bytes before a NUL make up the name.
@@ -60,6 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz_require(run.outcome == ConsoleOutcome::name_too_long, run, "a name of 80 bytes or more was taken");
         return 0;
     }
+    if (word.empty()) {
+        fuzz_require(run.outcome == ConsoleOutcome::input_ended, run, "no name was typed, and the run went on");
+        return 0;
+    }
     const std::string name(word.substr(0, word.find('\0')));
     fuzz_require(run.input_name == name, run, "the name opened is not the name typed");
     if (name.empty() || name[0] == '!') {
@@ -70,8 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ConsoleOutcome expected = ConsoleOutcome::completed;
     if (run.output_name.find('@') != std::string::npos) expected = ConsoleOutcome::output_not_created;
     else if (run.output_name.find('#') != std::string::npos) expected = ConsoleOutcome::output_not_written;
-    fuzz_require(run.outcome == expected, run, std::string("expected the outcome ") + outcome_name(expected));
-    if (expected == ConsoleOutcome::completed) {
+    // Each of the six questions takes one word at most: with six words or
+    // more, the replies cannot run out before the last.
+    const bool may_end_early = expected != ConsoleOutcome::output_not_created && word_count(typed) < 6;
+    fuzz_require(run.outcome == expected || (may_end_early && run.outcome == ConsoleOutcome::input_ended), run,
+                 std::string("expected the outcome ") + outcome_name(expected));
+    if (run.outcome == ConsoleOutcome::completed) {
         // The first and last straight moves, the arc (its chain depends on
         // the start point); the full circle, the dwell and the XZ and YZ
         // arcs write nothing.

@@ -49,8 +49,9 @@ FuzzRun fuzz_run(std::string_view replies, const FuzzProgram& program)
     fuzz_require(record.input_opens <= 1 && record.output_opens <= 1, run, "a file opened twice");
     fuzz_require(!record.input_given || record.program_closed, run, "part program left open");
     fuzz_require(!record.output_given || record.output_closed, run, "cutter-location file left open");
+    // A run that stops early leaves its file unfinished and never claims it written.
     fuzz_require(!record.output_refused || run.outcome == ConsoleOutcome::output_not_written ||
-                     run.outcome == ConsoleOutcome::read_error,
+                     run.outcome == ConsoleOutcome::read_error || run.outcome == ConsoleOutcome::input_ended,
                  run, "a refused write went unreported");
     // A failed read is reported, unless a Ctrl-Z had already ended the program.
     fuzz_require(!record.read_failed || run.outcome == ConsoleOutcome::read_error ||
@@ -70,7 +71,7 @@ FuzzRun fuzz_run(std::string_view replies, const FuzzProgram& program)
                      "not-created message for a file that was created");
         break;
     case ConsoleOutcome::input_ended:
-        fuzz_require(record.output.find("FINI") == std::string::npos, run, "FINI after the end of input");
+        fuzz_require(!std::string_view(record.output).ends_with("      FINI"), run, "FINI after the end of input");
         break;
     case ConsoleOutcome::read_error:
         fuzz_require(record.read_failed, run, "read error reported without a failed read");
