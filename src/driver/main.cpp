@@ -1,13 +1,37 @@
 // nc2cl: converts an NC part program of the H33 and H55 controllers into a
-// cutter-location file. Everything comes from the console dialogue; command
-// line arguments are ignored.
+// cutter-location file. Without arguments everything comes from the console
+// dialogue; with the dialogue's answers as options it converts whole lists
+// of part programs at once.
 #include <cstdio>
 #include <memory>
 
+#include "driver/batch_run.h"
+#include "driver/command_line.h"
 #include "driver/run_conversion.h"
 
-int main()
+#ifndef NC2CL_VERSION
+#define NC2CL_VERSION "unknown"
+#endif
+
+int main(int argc, char** argv)
 {
-    auto state = std::make_unique<ConversionState>();
-    return run_conversion(*state, stdin, stdout, system_run_actions());
+    const CommandLine line = parse_command_line(argc, argv);
+    switch (line.form) {
+    case CommandForm::dialogue: {
+        auto state = std::make_unique<ConversionState>();
+        return run_conversion(*state, stdin, stdout, system_run_actions());
+    }
+    case CommandForm::help:
+        std::fputs(usage_text(), stdout);
+        return exit_converted;
+    case CommandForm::version:
+        std::printf("nc2cl %s\n", NC2CL_VERSION);
+        return exit_converted;
+    case CommandForm::usage_error:
+        std::fprintf(stderr, "%s\n", line.error.c_str());
+        return exit_usage;
+    case CommandForm::convert_files:
+        return run_batch(line);
+    }
+    return exit_usage;
 }

@@ -28,3 +28,6 @@ TextRecoder platform_text_recoder(std::FILE* stream);
 // Waits for one key press on the terminal, without echo; returns at once when
 // there is no terminal to read it from.
 void platform_wait_for_key();
+
+// How many cores the process may use (at least 1).
+std::size_t platform_usable_cores();

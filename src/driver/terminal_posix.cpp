@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "driver/platform.h"
@@ -67,14 +68,14 @@ void open_charset()
     charset.from_cp866 = cd;
 }
 
-void write_recoded(void*, std::FILE* out, std::string_view text)
+// Conversions of several files at once recode their messages on their own
+// threads; one converter serves them one at a time.
+std::mutex charset_use;
+
+bool recode(void*, std::string_view text, std::string& out)
 {
-    std::string converted;
-    if (convert(charset.from_cp866, text, converted)) {
-        std::fwrite(converted.data(), 1, converted.size(), out);
-    } else {
-        std::fwrite(text.data(), 1, text.size(), out);
-    }
+    std::lock_guard<std::mutex> hold(charset_use);
+    return convert(charset.from_cp866, text, out);
 }
 
 } // namespace
@@ -84,7 +85,8 @@ bool platform_is_terminal(std::FILE* stream) { return ::isatty(fileno(stream)) =
 TextRecoder platform_text_recoder(std::FILE* stream)
 {
     if (!platform_is_terminal(stream)) return {};
+    std::lock_guard<std::mutex> hold(charset_use);
     open_charset();
     if (charset.from_cp866 == reinterpret_cast<iconv_t>(-1)) return {};
-    return {nullptr, write_recoded};
+    return {nullptr, recode};
 }

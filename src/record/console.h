@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 // Writes the converter's own texts in the character set of a screen that
@@ -13,15 +14,28 @@
 // window). Without one the bytes go out as they are, as to a pipe or a file.
 struct TextRecoder {
     void* context;
-    void (*write)(void* context, std::FILE* out, std::string_view cp866_text);
+    // The text in the screen's character set into `out`; false when it
+    // cannot be recoded, and then it goes out as it is.
+    bool (*recode)(void* context, std::string_view cp866_text, std::string& out);
 };
 
 struct Console {
-    std::FILE* out;       // null: everything said is dropped
-    TextRecoder recoder;  // write null: no recoding
+    std::FILE* out;       // null: everything said is dropped, unless collected
+    TextRecoder recoder;  // recode null: no recoding
+    // When set, everything said is collected here instead, to be written
+    // later (a conversion among several at once keeps its lines together).
+    std::string* collected;
+    // When set, block messages are diagnostics of this part program: one
+    // line each, "NAME:LINE: message", as a compiler reports.
+    const char* source_name;
 };
 
 void console_attach(Console& console, std::FILE* out, TextRecoder recoder = {});
+
+// Collects everything said into `collected`, the converter's own texts
+// recoded for the screen they will be shown on, block messages as one-line
+// diagnostics of `source_name`.
+void console_collect(Console& console, std::string* collected, TextRecoder recoder, const char* source_name);
 
 // One of the converter's own texts.
 void console_text(Console& console, std::string_view text);

@@ -10,7 +10,13 @@ namespace {
 int peek(ConsoleInput& in, std::size_t offset)
 {
     while (in.count <= offset) {
-        if (in.ended || in.file == nullptr) return -1;
+        if (in.ended) return -1;
+        if (in.file == nullptr) {
+            if (in.text == nullptr || in.text_left == 0) return -1;
+            in.ahead[in.count++] = *in.text++;
+            --in.text_left;
+            continue;
+        }
         int c = std::getc(in.file);
         if (c == EOF) {
             in.ended = true;
@@ -41,8 +47,17 @@ void skip_white(ConsoleInput& in)
 void console_input_attach(ConsoleInput& in, std::FILE* file)
 {
     in.file = file;
+    in.text = nullptr;
+    in.text_left = 0;
     in.ended = false;
     in.count = 0;
+}
+
+void console_input_attach_text(ConsoleInput& in, std::string_view text)
+{
+    console_input_attach(in, nullptr);
+    in.text = text.data();
+    in.text_left = text.size();
 }
 
 bool read_reply_word(ConsoleInput& in, char* word, std::size_t capacity, bool& cut)

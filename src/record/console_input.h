@@ -7,15 +7,21 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string_view>
 
 struct ConsoleInput {
     std::FILE* file;
+    const char* text; // replies given as one text instead of a stream (a command line's)
+    std::size_t text_left;
     bool ended;
     std::size_t count;  // bytes looked at but not yet consumed
     char ahead[8];
 };
 
 void console_input_attach(ConsoleInput& in, std::FILE* file);
+
+// Reads the replies from `text` instead, by the same rules.
+void console_input_attach_text(ConsoleInput& in, std::string_view text);
 
 // What a numeric reply came to.
 enum class ReplyNumber {

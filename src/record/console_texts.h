@@ -4,6 +4,14 @@
 
 #include <string_view>
 
+// A text without the line ends around it, for a message on one line.
+inline constexpr std::string_view text_on_one_line(std::string_view text)
+{
+    while (!text.empty() && (text.front() == '\n' || text.front() == '\r')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    return text;
+}
+
 // \nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n
 inline constexpr std::string_view prompt_input_name = "\n\x82\x82\x85\x84\x88\x92\x85 \x88\x8c\x9f \x82\x95\x8e\x84\x8d\x8e\x83\x8e \x94\x80\x89\x8b\x80:\n";
 

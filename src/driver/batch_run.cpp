@@ -1,0 +1,163 @@
+#include "driver/batch_run.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "driver/convert_file.h"
+#include "driver/platform.h"
+#include "driver/run_conversion.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where a name leads, for telling whether two names are one file: the file
+// itself where it exists, the place it would have otherwise.
+fs::path place_of(const std::string& name)
+{
+    std::error_code error;
+    fs::path place = fs::weakly_canonical(fs::absolute(name, error), error);
+    return error ? fs::path(name) : place;
+}
+
+// Nothing may be lost: two inputs that would write one output file, or an
+// output file that is one of the inputs, refuse the whole run before any
+// file is written.
+bool outputs_clash(const std::vector<std::string>& files)
+{
+    std::map<fs::path, std::size_t> writers;
+    std::map<fs::path, std::size_t> inputs;
+    for (std::size_t i = 0; i < files.size(); ++i) inputs.emplace(place_of(files[i]), i);
+    bool clash = false;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string output = output_name_of(files[i]);
+        if (output.empty()) continue; // refused for its length anyway
+        const fs::path place = place_of(output);
+        auto [writer, first] = writers.emplace(place, i);
+        if (!first) {
+            std::fprintf(stderr, "nc2cl: %s and %s would both write %s; nothing was converted\n",
+                         files[writer->second].c_str(), files[i].c_str(), output.c_str());
+            clash = true;
+        }
+        std::error_code error;
+        for (const auto& [input, index] : inputs) {
+            if (input == place || fs::equivalent(input, place, error)) {
+                std::fprintf(stderr, "nc2cl: %s would write %s, which is %s, an input of this run; nothing was converted\n",
+                             files[i].c_str(), output.c_str(), files[index].c_str());
+                clash = true;
+            }
+        }
+    }
+    return clash;
+}
+
+struct Results {
+    std::mutex lock;
+    std::condition_variable done;
+    std::vector<FileOutcome> outcomes;
+    std::vector<bool> ready;
+};
+
+// One line on standard error, rewritten in place while the run goes on:
+// only on a terminal, and only once the run takes long enough to need it.
+struct Progress {
+    bool shown_on_terminal;
+    std::chrono::steady_clock::time_point start;
+    bool visible = false;
+
+    void show(std::size_t files_done, std::size_t files, long blocks)
+    {
+        if (!shown_on_terminal) return;
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (seconds < 1.0) return;
+        std::fprintf(stderr, "\r%zu of %zu files, %.0f blocks/s\x1b[K", files_done, files,
+                     static_cast<double>(blocks) / seconds);
+        std::fflush(stderr);
+        visible = true;
+    }
+
+    void erase()
+    {
+        if (!visible) return;
+        std::fputs("\r\x1b[K", stderr);
+        std::fflush(stderr);
+        visible = false;
+    }
+};
+
+std::size_t job_count(const CommandLine& line)
+{
+    std::size_t jobs = line.jobs > 0 ? static_cast<std::size_t>(line.jobs) : platform_usable_cores();
+    if (jobs < 1) jobs = 1;
+    return jobs < line.files.size() ? jobs : line.files.size();
+}
+
+} // namespace
+
+int run_batch(const CommandLine& line)
+{
+    const std::vector<std::string>& files = line.files;
+    if (outputs_clash(files)) return exit_failed;
+
+    const FileAnswers answers{line.controller, line.tool, line.start_x, line.start_y, line.start_z};
+    const TextRecoder out = platform_text_recoder(stdout);
+    const TextRecoder err = platform_text_recoder(stderr);
+    std::atomic<long> blocks{0};
+    std::atomic<std::size_t> next{0};
+    Results results;
+    results.outcomes.resize(files.size());
+    results.ready.assign(files.size(), false);
+
+    std::vector<std::thread> workers;
+    for (std::size_t j = 0; j < job_count(line); ++j) {
+        workers.emplace_back([&] {
+            for (std::size_t i = next++; i < files.size(); i = next++) {
+                FileOutcome outcome = convert_file(files[i], answers, out, err, blocks);
+                std::lock_guard<std::mutex> hold(results.lock);
+                results.outcomes[i] = std::move(outcome);
+                results.ready[i] = true;
+                results.done.notify_all();
+            }
+        });
+    }
+
+    // Each file's lines together, in the order given, whatever order the
+    // conversions finish in.
+    Progress progress{platform_is_terminal(stderr), std::chrono::steady_clock::now()};
+    bool failed = false;
+    bool messages = false;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        FileOutcome outcome;
+        {
+            std::unique_lock<std::mutex> hold(results.lock);
+            while (!results.ready[i]) {
+                results.done.wait_for(hold, std::chrono::milliseconds(200));
+                if (!results.ready[i]) {
+                    hold.unlock();
+                    progress.show(i, files.size(), blocks.load(std::memory_order_relaxed));
+                    hold.lock();
+                }
+            }
+            outcome = std::move(results.outcomes[i]);
+        }
+        progress.erase();
+        std::fwrite(outcome.diagnostics.data(), 1, outcome.diagnostics.size(), stderr);
+        std::fflush(stderr);
+        std::fwrite(outcome.closing.data(), 1, outcome.closing.size(), stdout);
+        std::fflush(stdout);
+        failed = failed || outcome.status == exit_failed;
+        messages = messages || outcome.status == exit_block_messages;
+    }
+    for (std::thread& worker : workers) worker.join();
+    progress.erase();
+    if (failed) return exit_failed;
+    return messages ? exit_block_messages : exit_converted;
+}

@@ -1,0 +1,30 @@
+// The command line: nothing for the dialogue, --help, --version, or the
+// answers of the dialogue given as options and the part programs to convert
+// with them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class CommandForm {
+    dialogue, // no arguments: the operator's dialogue
+    help,
+    version,
+    convert_files, // the batch form
+    usage_error,
+};
+
+struct CommandLine {
+    CommandForm form = CommandForm::dialogue;
+    std::string error; // for a usage error: one line, naming the option
+    int controller = 0;
+    std::string tool;  // cut to the dialogue's 39 characters
+    float start_x = 0, start_y = 0, start_z = 0;
+    int jobs = 0; // 0: as many as the cores the process may use
+    std::vector<std::string> files;
+};
+
+CommandLine parse_command_line(int argc, const char* const* argv);
+
+// The text of --help.
+const char* usage_text();

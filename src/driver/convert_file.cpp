@@ -1,0 +1,122 @@
+#include "driver/convert_file.h"
+
+#include <cstring>
+#include <memory>
+
+#include "clfile/statements.h"
+#include "conversion/block_loop.h"
+#include "conversion/conversion_start.h"
+#include "driver/platform.h"
+#include "driver/run_conversion.h"
+#include "record/console_texts.h"
+
+namespace {
+
+// Blocks are counted here and handed on in batches, so that the shared
+// counter is touched rarely.
+struct BlockCount {
+    std::atomic<long>* total;
+    long pending;
+};
+
+constexpr long count_batch = 4096;
+
+void count_block(void* context, const ConversionState&)
+{
+    BlockCount& count = *static_cast<BlockCount*>(context);
+    if (++count.pending == count_batch) {
+        count.total->fetch_add(count.pending, std::memory_order_relaxed);
+        count.pending = 0;
+    }
+}
+
+// "NAME: message" on one line, the message one of the converter's own texts.
+void refuse(Console& console, const std::string& name, std::string_view message)
+{
+    std::string_view text = text_on_one_line(message);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    console_bytes(console, name);
+    console_bytes(console, ": ");
+    console_text(console, text);
+    console_bytes(console, "\n");
+}
+
+bool fill_input_name(ConversionState& state, const std::string& input_name)
+{
+    if (input_name.size() >= sizeof state.input_name) return false;
+    std::memcpy(state.input_name, input_name.c_str(), input_name.size() + 1);
+    return true;
+}
+
+} // namespace
+
+std::string output_name_of(const std::string& input_name)
+{
+    auto state = std::make_unique<ConversionState>();
+    if (!fill_input_name(*state, input_name)) return {};
+    derive_output_name(*state);
+    return state->output_name;
+}
+
+FileOutcome convert_file(const std::string& input_name, const FileAnswers& answers, TextRecoder out,
+                         TextRecoder err, std::atomic<long>& blocks_done)
+{
+    FileOutcome outcome;
+    outcome.status = exit_failed;
+    Console closing{};
+    console_collect(closing, &outcome.closing, out, nullptr);
+
+    // The record is large: it lives on the heap, zero-filled.
+    auto state = std::make_unique<ConversionState>();
+    init_conversion_state(*state);
+    console_collect(state->console, &outcome.diagnostics, err, input_name.c_str());
+    if (!fill_input_name(*state, input_name)) {
+        refuse(closing, input_name, msg_input_name_too_long);
+        return outcome;
+    }
+    std::FILE* input = platform_open_part_program(state->input_name);
+    if (input == nullptr) {
+        refuse(closing, input_name, msg_input_not_found);
+        return outcome;
+    }
+    text_input_attach(state->input_file, input);
+    derive_output_name(*state);
+    std::FILE* output = platform_create_cl_file(state->output_name);
+    if (output == nullptr) {
+        refuse(closing, state->output_name, msg_output_not_written);
+        text_input_close(state->input_file);
+        return outcome;
+    }
+    cl_output_attach(state->output_file, output);
+
+    state->controller = answers.controller;
+    state->unit_scale = part_program_unit;
+    std::memcpy(state->tool_name, answers.tool.c_str(), answers.tool.size() + 1);
+    write_header_statement(state->output_file);
+    write_tool_statement(state->output_file, state->tool_name);
+    set_start_point(*state, answers.start_x, answers.start_y, answers.start_z);
+    write_start_statement(state->output_file, state->prev_x, state->prev_y, state->prev_z);
+
+    BlockCount count{&blocks_done, 0};
+    const BlockWatch watch{&count, nullptr, count_block};
+    const bool read = convert_all_blocks(*state, &watch);
+    blocks_done.fetch_add(count.pending, std::memory_order_relaxed);
+    if (!read) {
+        // Never taken for the end of the program: the file stays without FINI.
+        cl_output_abandon(state->output_file);
+        text_input_close(state->input_file);
+        refuse(closing, input_name, msg_input_read_error);
+        return outcome;
+    }
+    write_end_statement(state->output_file);
+    text_input_close(state->input_file);
+    if (!cl_output_close(state->output_file)) {
+        refuse(closing, state->output_name, msg_output_not_written);
+        return outcome;
+    }
+    console_text(closing, text_on_one_line(msg_file_written_before_name));
+    console_bytes(closing, state->output_name);
+    console_text(closing, msg_file_written_after_name);
+    outcome.status = state->block_messages != 0 ? exit_block_messages : exit_converted;
+    return outcome;
+}

@@ -1,0 +1,31 @@
+// One part program converted with the dialogue's answers given beforehand:
+// the same file, byte for byte, that the dialogue writes for them, with its
+// console collected as lines, ready to be shown with those of other files.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "record/console.h"
+
+struct FileAnswers {
+    int controller;
+    std::string tool; // at most 39 characters
+    float start_x, start_y, start_z;
+};
+
+struct FileOutcome {
+    int status = 0;          // exit_converted, exit_block_messages or exit_failed
+    std::string closing;     // the line for standard output: written to disk, or why not
+    std::string diagnostics; // block messages for standard error, NAME:LINE: one per line
+};
+
+// Converts the part program `input_name` into the file its name gives.
+// `out` and `err` recode the converter's texts for the streams the lines
+// will be shown on; `blocks_done` counts blocks as they are converted.
+FileOutcome convert_file(const std::string& input_name, const FileAnswers& answers, TextRecoder out,
+                         TextRecoder err, std::atomic<long>& blocks_done);
+
+// The output name of an input name, by the dialogue's rule; empty for a
+// name of 80 characters or more, which the dialogue refuses.
+std::string output_name_of(const std::string& input_name);
