@@ -110,6 +110,79 @@ BinaryRun run_binary(const std::filesystem::path& cwd, std::string_view replies,
     return run;
 }
 
+namespace {
+
+void read_all(int fd, std::string& bytes)
+{
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+}
+
+} // namespace
+
+CommandRun run_command(const std::filesystem::path& cwd, const std::vector<std::string>& args, std::string_view input,
+                       const char* binary)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    int to_child[2];
+    int out_pipe[2];
+    int err_pipe[2];
+    if (::pipe(to_child) != 0 || ::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
+    for (int fd : {to_child[1], out_pipe[0], err_pipe[0], to_child[0], out_pipe[1], err_pipe[1]}) {
+        posix_spawn_file_actions_addclose(&actions, fd);
+    }
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+
+    std::vector<std::string> words{binary};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    int spawned = posix_spawn(&child, binary, &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(to_child[0]);
+    ::close(out_pipe[1]);
+    ::close(err_pipe[1]);
+    if (spawned != 0) throw std::runtime_error("spawn failed");
+
+    std::thread feeder([fd = to_child[1], input] {
+        std::size_t done = 0;
+        while (done < input.size()) {
+            ssize_t n = ::write(fd, input.data() + done, input.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+    });
+    CommandRun run;
+    std::thread errors([&run, fd = err_pipe[0]] { read_all(fd, run.err); });
+    read_all(out_pipe[0], run.out);
+    errors.join();
+    feeder.join();
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
 std::string cp866(std::string_view utf8)
 {
     // Only the letters the converter's texts use: А..я and Ё/ё are enough.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct BinaryRun {
     int exit_status = -1; // the process's exit status, or -1 when it did not exit normally
@@ -31,6 +32,17 @@ struct ScratchDir {
 // input instead.
 BinaryRun run_binary(const std::filesystem::path& cwd, std::string_view replies, const char* stdin_path = nullptr,
                      const char* binary = NC2CL_BINARY);
+
+struct CommandRun {
+    int exit_status = -1;
+    std::string out; // standard output
+    std::string err; // standard error
+};
+
+// Runs `binary` with `args` in `cwd`, without a terminal, `input` as its
+// standard input; both output streams captured.
+CommandRun run_command(const std::filesystem::path& cwd, const std::vector<std::string>& args,
+                       std::string_view input = "", const char* binary = NC2CL_BINARY);
 
 // Texts of the console as written, for building expected output.
 std::string cp866(std::string_view utf8);

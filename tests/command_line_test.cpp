@@ -1,0 +1,280 @@
+// The converter's command line through the real binary: help, version,
+// usage errors, and the batch form, whose files are those the dialogue
+// writes for the same answers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/expected_console.h"
+#include "support/pty_run.h"
+#include "support/run_binary.h"
+
+namespace {
+
+std::size_t files_in(const ScratchDir& dir)
+{
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path), {}));
+}
+
+TEST(CommandLine, HelpIsAUsageTextOnStandardOutput)
+{
+    for (const char* option : {"--help", "-h"}) {
+        ScratchDir dir;
+        CommandRun run = run_command(dir.path, {option});
+        EXPECT_EQ(run.exit_status, 0) << option;
+        EXPECT_EQ(run.out.rfind("Usage: nc2cl\n", 0), 0u) << option;
+        EXPECT_NE(run.out.find("--controller H33|H55 --tool NAME --start X,Y,Z"), std::string::npos);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(CommandLine, VersionNamesTheProgram)
+{
+    ScratchDir dir;
+    CommandRun run = run_command(dir.path, {"--version"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_TRUE(std::regex_match(run.out, std::regex("nc2cl [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << run.out;
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* error; // the one line on standard error, without "nc2cl: " and "; see nc2cl --help"
+};
+
+class UsageErrors : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageErrors, NameTheOptionAndTouchNoFile)
+{
+    const UsageCase& c = GetParam();
+    ScratchDir dir;
+    dir.write("P.TXT", "X100\n");
+    CommandRun run = run_command(dir.path, c.args);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string("nc2cl: ") + c.error + "; see nc2cl --help\n");
+    EXPECT_EQ(files_in(dir), 1u);
+}
+
+const std::vector<std::string> answers = {"-c", "1", "-t", "T1", "-s", "0,0,0"};
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more)
+{
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, UsageErrors,
+    ::testing::Values(
+        UsageCase{"unknown_long_option", {"--bogus", "P.TXT"}, "unknown option '--bogus'"},
+        UsageCase{"unknown_short_option", {"-x"}, "unknown option '-x'"},
+        UsageCase{"file_without_answers", {"P.TXT"}, "--controller is needed to convert files"},
+        UsageCase{"tool_missing", {"-c", "1", "-s", "0,0,0", "P.TXT"}, "--tool is needed to convert files"},
+        UsageCase{"start_missing", {"-c", "H33", "-t", "T", "P.TXT"}, "--start is needed to convert files"},
+        UsageCase{"no_file", answers, "no part program to convert"},
+        UsageCase{"value_missing", {"-t", "T", "--controller"}, "--controller needs a value"},
+        UsageCase{"controller_not_on_the_menu", with(answers, {"-c", "3", "P.TXT"}),
+                  "--controller takes H33, H55, 1 or 2, not '3'"},
+        UsageCase{"coordinate_with_letters", with(answers, {"--start=10a,0,0", "P.TXT"}),
+                  "--start takes X,Y,Z, three numbers, not '10a,0,0'"},
+        UsageCase{"two_coordinates", with(answers, {"-s", "1,5", "P.TXT"}),
+                  "--start takes X,Y,Z, three numbers, not '1,5'"},
+        UsageCase{"four_coordinates", with(answers, {"-s", "1,2,3,4", "P.TXT"}),
+                  "--start takes X,Y,Z, three numbers, not '1,2,3,4'"},
+        UsageCase{"coordinate_with_a_space", with(answers, {"-s", "1, 2,3", "P.TXT"}),
+                  "--start takes X,Y,Z, three numbers, not '1, 2,3'"},
+        UsageCase{"empty_coordinate", with(answers, {"-s", "1,,3", "P.TXT"}),
+                  "--start takes X,Y,Z, three numbers, not '1,,3'"},
+        UsageCase{"tool_of_two_words", with(answers, {"-t", "T 5", "P.TXT"}), "--tool takes one word, not 'T 5'"},
+        UsageCase{"no_jobs", with(answers, {"-j", "0", "P.TXT"}), "--jobs takes a number of jobs from 1 to 9999, not '0'"},
+        UsageCase{"help_with_a_value", {"--help=yes"}, "--help takes no value"}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+
+// Block messages of every kind, one on a line of its own, one in the rest of
+// a line longer than 98 bytes.
+const std::string messages_program = "G01 X500 Y300 F250\n" + std::string(98, ' ') +
+                                     "G18 G02 X100 Z100 I50\nG17 G02 X0 Y0 I500\nG01 X-100 F512\n";
+
+struct SameFileCase {
+    const char* name;
+    const char* controller; // as the option gives it
+    const char* menu_reply; // as the dialogue's menu takes it
+    std::string tool;
+    const char* start; // X,Y,Z
+};
+
+class BatchFiles : public ::testing::TestWithParam<SameFileCase> {};
+
+// The same answers give the same file, typed or given as options.
+TEST_P(BatchFiles, EqualTheDialoguesFiles)
+{
+    const SameFileCase& c = GetParam();
+    ScratchDir typed;
+    typed.write("P.TXT", messages_program);
+    std::string start_typed = c.start;
+    for (char& ch : start_typed) ch = ch == ',' ? ' ' : ch;
+    BinaryRun dialogue = run_binary(typed.path, "P.TXT " + std::string(c.menu_reply) + " " + c.tool + " " + start_typed);
+    ASSERT_EQ(dialogue.exit_status, 3);
+
+    ScratchDir given;
+    given.write("P.TXT", messages_program);
+    CommandRun batch = run_command(given.path, {"-c", c.controller, "--tool", c.tool, "--start", c.start, "P.TXT"});
+    EXPECT_EQ(batch.exit_status, 3);
+    EXPECT_EQ(given.read("P_t.dat"), typed.read("P_t.dat"));
+    EXPECT_EQ(batch.out, cp866("Файл P_t.dat записан на диск!\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, BatchFiles,
+    ::testing::Values(SameFileCase{"h33_by_name", "H33", "1", "T12", "0,0,10"},
+                      SameFileCase{"h55_by_number", "2", "2", "T5", "-10,0,5"},
+                      SameFileCase{"tool_of_45_characters", "h55", "2", std::string(45, 'K'), "1,2,3"},
+                      SameFileCase{"many_decimals", "1", "1", "T", "0.1249999963,16777217.000000000000000000000000000001,-0"},
+                      SameFileCase{"exponents_and_signs", "H55", "2", "T", "1e2,+.5,-2.5E-1"}),
+    [](const ::testing::TestParamInfo<SameFileCase>& info) { return std::string(info.param.name); });
+
+TEST(BatchConsole, BlockMessagesAreDiagnosticsWithTheirLines)
+{
+    ScratchDir dir;
+    dir.write("P.TXT", messages_program);
+    CommandRun run = run_command(dir.path, {"-c", "1", "-t", "T", "-s", "0,0,0", "P.TXT"});
+    EXPECT_EQ(run.exit_status, 3);
+    EXPECT_EQ(run.err, cp866("P.TXT:1: Неверно задана подача!\n"
+                             "P.TXT:2: WARNING!: в UP есть G18(XZ)-файл P_t.dat использовать нельзя!)\n"
+                             "P.TXT:3: Ошибка!!! Полная окружность: G17 G02 X0 Y0 I500 "
+                             "Удалите данный кадр из UP-программы!!!\n"));
+    EXPECT_EQ(run.out, cp866("Файл P_t.dat записан на диск!\n"));
+}
+
+TEST(BatchConsole, AMissingFileAmongGoodOnesIsNamed)
+{
+    ScratchDir dir;
+    dir.write("A.TXT", "X100\n");
+    dir.write("B C.TXT", "Y100\n");
+    CommandRun run = run_command(dir.path, {"-c", "2", "-t", "T", "-s", "0,0,0", "A.TXT", "NOPE.TXT", "B C.TXT"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.out, cp866("Файл A_t.dat записан на диск!\nNOPE.TXT: Входной файл не найден!\n"
+                             "Файл B C_t.dat записан на диск!\n"));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(dir.read("A_t.dat"), cl_opening("T", "0.00,0.00,0.00") + "      GOTO/1.00,0.00,0.00\r\n" + cl_end);
+    EXPECT_EQ(dir.read("B C_t.dat"), cl_opening("T", "0.00,0.00,0.00") + "      GOTO/0.00,1.00,0.00\r\n" + cl_end);
+}
+
+TEST(BatchConsole, ANameTooLongIsRefusedAsInTheDialogue)
+{
+    ScratchDir dir;
+    const std::string long_name(80, 'A');
+    dir.write(long_name, "X100\n");
+    CommandRun run = run_command(dir.path, {"-c", "2", "-t", "T", "-s", "0,0,0", long_name});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.out, long_name + cp866(": Слишком длинное имя входного файла!\n"));
+    EXPECT_EQ(files_in(dir), 1u);
+}
+
+struct ClashCase {
+    const char* name;
+    std::vector<std::string> files;
+    const char* names_in_message;
+};
+
+class BatchClashes : public ::testing::TestWithParam<ClashCase> {};
+
+TEST_P(BatchClashes, RefuseTheWholeRun)
+{
+    const ClashCase& c = GetParam();
+    ScratchDir dir;
+    dir.write("A.1.TXT", "X100\n");
+    dir.write("A.2.TXT", "X200\n");
+    dir.write("P.TXT", "X100\n");
+    dir.write("P_t.dat", "kept\n");
+    std::filesystem::create_symlink("P_t.dat", dir.path / "LINK.TXT");
+    CommandRun run = run_command(dir.path, with(answers, c.files));
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.names_in_message), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nothing was converted"), std::string::npos) << run.err;
+    EXPECT_FALSE(dir.exists("A_t.dat"));
+    EXPECT_EQ(dir.read("P_t.dat"), "kept\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, BatchClashes,
+    ::testing::Values(ClashCase{"two_inputs_one_output", {"A.1.TXT", "A.2.TXT"}, "A.1.TXT and A.2.TXT would both write A_t.dat"},
+                      ClashCase{"one_output_by_two_names", {"A.1.TXT", "./A.2.TXT"}, "A.1.TXT and ./A.2.TXT"},
+                      ClashCase{"output_is_an_input", {"P.TXT", "P_t.dat"}, "P.TXT would write P_t.dat"},
+                      ClashCase{"output_is_an_input_by_a_link", {"LINK.TXT", "P.TXT"}, "which is LINK.TXT"}),
+    [](const ::testing::TestParamInfo<ClashCase>& info) { return std::string(info.param.name); });
+
+// Conversions at once give what conversions one by one give, reported in
+// the order given.
+TEST(BatchJobs, OneJobAndEightGiveTheSameFilesAndConsole)
+{
+    std::vector<std::string> files;
+    ScratchDir one;
+    ScratchDir eight;
+    for (int i = 0; i < 24; ++i) {
+        const std::string name = "P" + std::to_string(i) + ".TXT";
+        std::string program;
+        for (int k = 0; k <= i * 40; ++k) program += k % 7 == 0 ? "G03 X-500 Y500 I500 F300\n" : "G01 X100 Y-100\n";
+        if (i % 5 == 0) program += "G02 X0 Y0 I100\n";
+        one.write(name, program);
+        eight.write(name, program);
+        files.push_back(name);
+    }
+    CommandRun serial = run_command(one.path, with({"-c", "1", "-t", "T", "-s", "0,0,0", "--jobs", "1"}, files));
+    CommandRun parallel = run_command(eight.path, with({"-c", "1", "-t", "T", "-s", "0,0,0", "-j8"}, files));
+    EXPECT_EQ(serial.exit_status, 3);
+    EXPECT_EQ(parallel.exit_status, 3);
+    EXPECT_EQ(parallel.out, serial.out);
+    EXPECT_EQ(parallel.err, serial.err);
+    for (const std::string& name : files) {
+        const std::string output = name.substr(0, name.find('.')) + "_t.dat";
+        EXPECT_EQ(eight.read(output), one.read(output)) << output;
+    }
+    EXPECT_EQ(serial.out.find(cp866("Файл P0_t.dat")), 0u);
+}
+
+// Enough arcs that a conversion of them takes more than a second.
+std::string long_program()
+{
+    std::string program;
+    for (int i = 0; i < 100000; ++i) program += "G03 X-50000 Y50000 I50000\nG02 X50000 Y-50000 J50000\n";
+    return program;
+}
+
+TEST(BatchProgress, NeverWrittenWhereNoTerminalReadsIt)
+{
+    ScratchDir dir;
+    const std::string program = long_program();
+    dir.write("A.TXT", program);
+    dir.write("B.TXT", program);
+    CommandRun run = run_command(dir.path, {"-c", "2", "-t", "T", "-s", "0,0,0", "-j", "1", "A.TXT", "B.TXT"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(BatchProgress, ShownAndErasedOnATerminal)
+{
+    ScratchDir dir;
+    const std::string program = long_program();
+    dir.write("A.TXT", program);
+    dir.write("B.TXT", program);
+    PtyOptions options;
+    options.args = {"-c", "2", "-t", "T", "-s", "0,0,0", "-j", "1", "A.TXT", "B.TXT"};
+    options.environment = {"LC_ALL=C"};
+    PtyRun run = pty_start(dir.path, NC2CL_BINARY, options);
+    EXPECT_EQ(pty_finish(run, 120000), 0);
+    EXPECT_NE(run.shown.find("\r0 of 2 files, "), std::string::npos) << run.shown;
+    EXPECT_NE(run.shown.find(" blocks/s\x1b[K"), std::string::npos);
+    // Each file's line stands on a clean line, and nothing is left after the last.
+    const std::string last = cp866("Файл B_t.dat записан на диск!\n");
+    EXPECT_NE(run.shown.find("\r\x1b[K" + cp866("Файл A_t.dat")), std::string::npos);
+    ASSERT_GE(run.shown.size(), last.size());
+    EXPECT_EQ(run.shown.substr(run.shown.size() - last.size()), last);
+}
+
+} // namespace
