@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -122,8 +123,165 @@ INSTANTIATE_TEST_SUITE_P(
                 "0 0 0",
                 "G02 X100 Y-100 I28147497671065600\n",
                 {"SURFACE/-281474976710656.00,0.00,0.00,0.00,0.00,-1.00,281474976710656.0000", "GOTO/1.00,-1.00,0.00"},
-                ""}),
+                ""},
+        // The next arc starts where the last one ended.
+        ArcCase{"arc_after_arc_starts_at_its_end", "0 0 0", "G03 X-100 Y100 I100\nX-100 Y-100 J100\n",
+                {"SURFACE/-1.00,0.00,0.00,0.00,0.00,1.00,1.00", "GOTO/-0.07,0.39,0.00", "GOTO/-0.30,0.71,0.00",
+                 "GOTO/-0.63,0.93,0.00", "GOTO/-1.00,1.00,0.00", "SURFACE/-1.00,0.00,0.00,0.00,0.00,1.00,1.00",
+                 "GOTO/-1.39,0.92,0.00", "GOTO/-1.71,0.69,0.00", "GOTO/-1.93,0.36,0.00", "GOTO/-2.00,0.00,0.00"}, ""},
+        // Quarter arcs from one axis of the circle to the other (those of the first quadrant are above), and arcs
+        // inside one quadrant that start and end between the axes; radius about 1 mm.
+        ArcCase{"counter_clockwise_quarter_in_quadrant_2", "0 0 0", "G03 X-100 Y-100 J100\n",
+                {"SURFACE/0.00,-1.00,0.00,0.00,0.00,1.00,1.00", "GOTO/-0.39,-0.07,0.00", "GOTO/-0.71,-0.30,0.00",
+                 "GOTO/-0.93,-0.63,0.00", "GOTO/-1.00,-1.00,0.00"}, ""},
+        ArcCase{"counter_clockwise_quarter_in_quadrant_3", "0 0 0", "G03 X100 Y-100 I100\n",
+                {"SURFACE/1.00,0.00,0.00,0.00,0.00,1.00,1.00", "GOTO/0.07,-0.39,0.00", "GOTO/0.30,-0.71,0.00",
+                 "GOTO/0.63,-0.93,0.00", "GOTO/1.00,-1.00,0.00"}, ""},
+        ArcCase{"counter_clockwise_quarter_in_quadrant_4", "0 0 0", "G03 X100 Y100 J100\n",
+                {"SURFACE/0.00,1.00,0.00,0.00,0.00,1.00,1.00", "GOTO/0.39,0.07,0.00", "GOTO/0.71,0.30,0.00",
+                 "GOTO/0.93,0.63,0.00", "GOTO/1.00,1.00,0.00"}, ""},
+        ArcCase{"clockwise_quarter_in_quadrant_2", "0 0 0", "G02 X100 Y100 I100\n",
+                {"SURFACE/1.00,0.00,0.00,0.00,0.00,-1.00,1.0000", "GOTO/0.07,0.39,0.00", "GOTO/0.30,0.71,0.00",
+                 "GOTO/0.63,0.93,0.00", "GOTO/1.00,1.00,0.00"}, ""},
+        ArcCase{"clockwise_quarter_in_quadrant_3", "0 0 0", "G02 X-100 Y100 J100\n",
+                {"SURFACE/0.00,1.00,0.00,0.00,0.00,-1.00,1.0000", "GOTO/-0.39,0.07,0.00", "GOTO/-0.71,0.30,0.00",
+                 "GOTO/-0.93,0.63,0.00", "GOTO/-1.00,1.00,0.00"}, ""},
+        ArcCase{"clockwise_quarter_in_quadrant_4", "0 0 0", "G02 X-100 Y-100 I100\n",
+                {"SURFACE/-1.00,0.00,0.00,0.00,0.00,-1.00,1.0000", "GOTO/-0.07,-0.39,0.00", "GOTO/-0.30,-0.71,0.00",
+                 "GOTO/-0.63,-0.93,0.00", "GOTO/-1.00,-1.00,0.00"}, ""},
+        ArcCase{"counter_clockwise_inside_quadrant_1", "0 0 0", "G03 X-81 Y81 I98 J17\n",
+                {"SURFACE/-0.97,-0.17,0.00,0.00,0.00,1.00,0.99", "GOTO/-0.14,0.36,0.00", "GOTO/-0.42,0.65,0.00",
+                 "GOTO/-0.78,0.80,0.00", "GOTO/-0.81,0.81,0.00"}, ""},
+        ArcCase{"counter_clockwise_inside_quadrant_2", "0 0 0", "G03 X-81 Y-81 I17 J98\n",
+                {"SURFACE/0.17,-0.97,0.00,0.00,0.00,1.00,0.99", "GOTO/-0.36,-0.14,0.00", "GOTO/-0.65,-0.42,0.00",
+                 "GOTO/-0.80,-0.78,0.00", "GOTO/-0.81,-0.81,0.00"}, ""},
+        ArcCase{"counter_clockwise_inside_quadrant_3", "0 0 0", "G03 X81 Y-81 I98 J17\n",
+                {"SURFACE/0.97,0.17,0.00,0.00,0.00,1.00,0.99", "GOTO/0.14,-0.36,0.00", "GOTO/0.42,-0.65,0.00",
+                 "GOTO/0.78,-0.80,0.00", "GOTO/0.81,-0.81,0.00"}, ""},
+        ArcCase{"counter_clockwise_inside_quadrant_4", "0 0 0", "G03 X81 Y81 I17 J98\n",
+                {"SURFACE/-0.17,0.97,0.00,0.00,0.00,1.00,0.99", "GOTO/0.36,0.14,0.00", "GOTO/0.65,0.42,0.00",
+                 "GOTO/0.80,0.78,0.00", "GOTO/0.81,0.81,0.00"}, ""},
+        ArcCase{"clockwise_inside_quadrant_1", "0 0 0", "G02 X81 Y-81 I17 J98\n",
+                {"SURFACE/-0.17,-0.97,0.00,0.00,0.00,-1.00,0.9946", "GOTO/0.36,-0.14,0.00", "GOTO/0.65,-0.42,0.00",
+                 "GOTO/0.80,-0.78,0.00", "GOTO/0.81,-0.81,0.00"}, ""},
+        ArcCase{"clockwise_inside_quadrant_2", "0 0 0", "G02 X81 Y81 I98 J17\n",
+                {"SURFACE/0.97,-0.17,0.00,0.00,0.00,-1.00,0.9946", "GOTO/0.14,0.36,0.00", "GOTO/0.42,0.65,0.00",
+                 "GOTO/0.78,0.80,0.00", "GOTO/0.81,0.81,0.00"}, ""},
+        ArcCase{"clockwise_inside_quadrant_3", "0 0 0", "G02 X-81 Y81 I17 J98\n",
+                {"SURFACE/0.17,0.97,0.00,0.00,0.00,-1.00,0.9946", "GOTO/-0.36,0.14,0.00", "GOTO/-0.65,0.42,0.00",
+                 "GOTO/-0.80,0.78,0.00", "GOTO/-0.81,0.81,0.00"}, ""},
+        ArcCase{"clockwise_inside_quadrant_4", "0 0 0", "G02 X-81 Y-81 I98 J17\n",
+                {"SURFACE/-0.97,0.17,0.00,0.00,0.00,-1.00,0.9946", "GOTO/-0.14,-0.36,0.00", "GOTO/-0.42,-0.65,0.00",
+                 "GOTO/-0.78,-0.80,0.00", "GOTO/-0.81,-0.81,0.00"}, ""},
+        // One increment zero: the centre and the quadrant of the start are those of a neighbouring direction of the
+        // move, or of the next quadrant when the start lies straight above, below, left or right of the centre. Most of
+        // these arcs leave their quadrant or end off their circle, and their chains are folded back into it.
+        ArcCase{"counter_clockwise_up_in_quadrant_1", "0 0 0", "G03 Y100 I100\n",
+                {"SURFACE/-1.00,0.00,0.00,0.00,0.00,1.00,1.00", "GOTO/-0.07,0.39,0.00", "GOTO/0.00,1.00,0.00"}, ""},
+        ArcCase{"counter_clockwise_left_in_quadrant_1", "0 0 0", "G03 X-141 I71 J71\n",
+                {"SURFACE/-0.70,-0.70,0.00,0.00,0.00,1.00,1.00", "GOTO/-1.41,0.00,0.00"}, ""},
+        ArcCase{"counter_clockwise_left_ending_on_the_centre", "0 0 0", "G03 X-100 I100\n",
+                {"SURFACE/-1.00,0.00,0.00,0.00,0.00,1.00,1.00", "GOTO/-0.07,0.39,0.00", "GOTO/-0.30,0.71,0.00",
+                 "GOTO/-0.63,0.93,0.00", "GOTO/-1.00,0.00,0.00"}, ""},
+        ArcCase{"counter_clockwise_left_from_the_top", "0 0 0", "G03 X-100 J100\n",
+                {"SURFACE/0.00,-1.00,0.00,0.00,0.00,1.00,1.00", "GOTO/-0.39,-0.07,0.00", "GOTO/-1.00,0.00,0.00"}, ""},
+        ArcCase{"counter_clockwise_down_in_quadrant_2", "0 0 0", "G03 Y-100 I100 J100\n",
+                {"SURFACE/1.00,-1.00,0.00,0.00,0.00,1.00,1.41", "GOTO/-0.27,-0.38,0.00", "GOTO/-0.40,-0.84,0.00",
+                 "GOTO/0.00,-1.00,0.00"}, ""},
+        ArcCase{"counter_clockwise_down_from_the_left", "0 0 0", "G03 Y-100 I100\n",
+                {"SURFACE/1.00,0.00,0.00,0.00,0.00,1.00,1.00", "GOTO/0.07,-0.39,0.00", "GOTO/0.00,-1.00,0.00"}, ""},
+        ArcCase{"counter_clockwise_right_ending_on_the_centre", "0 0 0", "G03 X100 I100\n",
+                {"SURFACE/1.00,0.00,0.00,0.00,0.00,1.00,1.00", "GOTO/0.07,-0.39,0.00", "GOTO/0.30,-0.71,0.00",
+                 "GOTO/0.63,-0.93,0.00", "GOTO/1.00,0.00,0.00"}, ""},
+        ArcCase{"counter_clockwise_right_from_the_bottom", "0 0 0", "G03 X100 J100\n",
+                {"SURFACE/0.00,1.00,0.00,0.00,0.00,1.00,1.00", "GOTO/0.39,0.07,0.00", "GOTO/1.00,0.00,0.00"}, ""},
+        ArcCase{"clockwise_up_in_quadrant_3", "0 0 0", "G02 Y100 I100 J100\n",
+                {"SURFACE/1.00,1.00,0.00,0.00,0.00,-1.00,1.4142", "GOTO/-0.27,0.38,0.00", "GOTO/-0.40,0.84,0.00",
+                 "GOTO/0.00,1.00,0.00"}, ""},
+        ArcCase{"clockwise_up_from_the_left", "0 0 0", "G02 Y100 I100\n",
+                {"SURFACE/1.00,0.00,0.00,0.00,0.00,-1.00,1.0000", "GOTO/0.07,0.39,0.00", "GOTO/0.00,1.00,0.00"}, ""},
+        ArcCase{"clockwise_left_in_quadrant_3", "0 0 0", "G02 X-200 I100 J100\n",
+                {"SURFACE/1.00,1.00,0.00,0.00,0.00,-1.00,1.4142", "GOTO/-0.27,0.38,0.00", "GOTO/-2.00,0.00,0.00"}, ""},
+        ArcCase{"clockwise_left_from_the_left_has_no_chain", "0 0 0", "G02 X-100 I100\n",
+                {"SURFACE/1.00,0.00,0.00,0.00,0.00,-1.00,1.0000", "GOTO/-1.00,0.00,0.00"}, ""},
+        ArcCase{"clockwise_down_from_the_right", "0 0 0", "G02 Y-100 I100\n",
+                {"SURFACE/-1.00,0.00,0.00,0.00,0.00,-1.00,1.0000", "GOTO/-0.07,-0.39,0.00", "GOTO/0.00,-1.00,0.00"},
+                ""},
+        ArcCase{"clockwise_down_from_the_bottom_has_no_chain", "0 0 0", "G02 Y-100 J100\n",
+                {"SURFACE/0.00,1.00,0.00,0.00,0.00,-1.00,1.0000", "GOTO/0.00,-1.00,0.00"}, ""},
+        ArcCase{"clockwise_right_in_quadrant_1", "0 0 0", "G02 X200 I100 J100\n",
+                {"SURFACE/-1.00,-1.00,0.00,0.00,0.00,-1.00,1.4142", "GOTO/0.27,-0.38,0.00", "GOTO/2.00,0.00,0.00"}, ""},
+        ArcCase{"clockwise_right_from_the_right_has_no_chain", "0 0 0", "G02 X100 I100\n",
+                {"SURFACE/-1.00,0.00,0.00,0.00,0.00,-1.00,1.0000", "GOTO/1.00,0.00,0.00"}, ""},
+        // Ends straight above the centre. The last angle of the chain lands a hair short of the quarter turn; an end
+        // angle taken from the direction of the end point, a hair smaller, would write a second copy of the end point.
+        ArcCase{"clockwise_to_the_top_of_6945_mm", "0 0 0", "G02 X10000 Y72 I10000 J694420\n",
+                {"SURFACE/100.00,-6944.19,0.00,0.00,0.00,-1.00,6944.9200", "GOTO/33.33,0.39,0.00",
+                 "GOTO/66.66,0.63,0.00", "GOTO/100.00,0.71,0.00"}, ""},
+        // A chain coordinate just above zero is written 0.00, not -0.00.
+        ArcCase{"chain_x_just_above_zero", "5.71 14.70 0", "G02 X-1384 Y573 I165 J2355\n",
+                {"SURFACE/7.36,38.24,0.00,0.00,0.00,-1.00,23.6077", "GOTO/3.77,14.91,0.00", "GOTO/1.87,15.28,0.00",
+                 "GOTO/0.00,15.81,0.00", "GOTO/-1.81,16.49,0.00", "GOTO/-3.57,17.32,0.00", "GOTO/-5.25,18.29,0.00",
+                 "GOTO/-6.85,19.40,0.00", "GOTO/-8.12,20.42,0.00"}, ""},
+        ArcCase{"chain_y_just_above_zero", "14.70 5.71 0", "G03 X573 Y-1384 I2355 J165\n",
+                {"SURFACE/38.24,7.36,0.00,0.00,0.00,1.00,23.61", "GOTO/14.91,3.77,0.00", "GOTO/15.28,1.87,0.00",
+                 "GOTO/15.81,0.00,0.00", "GOTO/16.49,-1.81,0.00", "GOTO/17.32,-3.57,0.00", "GOTO/18.29,-5.25,0.00",
+                 "GOTO/19.40,-6.85,0.00", "GOTO/20.42,-8.12,0.00"}, ""}),
     [](const ::testing::TestParamInfo<ArcCase>& info) { return std::string(info.param.name); });
+
+// Arcs of tens to hundreds of chain points, each compared with the whole file
+// kept in fixtures/arcs/<name>.dat. A start or end straight above, below,
+// left or right of the centre takes its angle from a quarter, half, three
+// quarters or a full turn, with pi as 3.14159265 and the full turn as
+// 6.2831853; at these radii a change in the last digit of an angle moves
+// chain points.
+struct ArcFileCase {
+    const char* name; // also the name of the fixture
+    std::string program;
+};
+
+class ArcFileConversion : public ::testing::TestWithParam<ArcFileCase> {};
+
+std::string arc_fixture(const std::string& name)
+{
+    std::ifstream in(std::string(NC2CL_FIXTURES) + "/arcs/" + name + ".dat", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST_P(ArcFileConversion, WritesTheFixtureByteForByte)
+{
+    const ArcFileCase& c = GetParam();
+    const std::string expected = arc_fixture(c.name);
+    ASSERT_FALSE(expected.empty()) << "no fixture for " << c.name;
+    Conversion run = convert(c.program, "2 T 0 0 0");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.console, completed_console("PART1_t.dat"));
+    EXPECT_EQ(run.file, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LargeArcs, ArcFileConversion,
+    ::testing::Values(
+        // Starts a full turn round.
+        ArcFileCase{"clockwise_quarter_of_100_mm", "G02 X-10000 Y-10000 I10000\n"},
+        // Both angles are measured back from half a turn.
+        ArcFileCase{"counter_clockwise_arc_of_437_mm", "G03 X-35409 Y-35409 I7580 J42989\n"},
+        // Starts a quarter turn round, straight above the centre.
+        ArcFileCase{"counter_clockwise_quarter_of_776_mm_from_the_top", "G03 X-77625 Y-77625 J77625\n"},
+        // Ends straight below the centre. The last angle of the chain lands a
+        // hair short of three quarters of a turn; an end angle taken from the
+        // direction of the end point, a hair smaller still, would write a
+        // second copy of the end point.
+        ArcFileCase{"clockwise_quarter_of_5491_mm_to_the_bottom", "G02 X-549119 Y-549119 I549119\n"},
+        // Start straight below or above the centre: the start angle is three
+        // quarters or a quarter of a turn, not the arctangent of the offsets,
+        // which differs in the ninth decimal.
+        ArcFileCase{"counter_clockwise_quarter_of_27_mm_from_the_bottom", "G03 X2680 Y2680 J2680\n"},
+        ArcFileCase{"clockwise_quarter_of_26_mm_from_the_bottom", "G02 X-2606 Y2606 J2606\n"},
+        ArcFileCase{"clockwise_quarter_of_66_mm_from_the_top", "G02 X6597 Y-6597 J6597\n"}),
+    [](const ::testing::TestParamInfo<ArcFileCase>& info) { return std::string(info.param.name); });
 
 // Numbers of one statement, e.g. "GOTO/1.00,2.00,3.00" gives {1, 2, 3}.
 std::vector<double> statement_values(const std::string& line)
