@@ -12,6 +12,10 @@
 # converter rather than the disk's writeback, which throttles a writer of a
 # gigabyte at its own pace; the cat floor is taken in the same place.
 # NC2CL_BENCH_DIR=DIR puts them in DIR instead (build-bench/data, say).
+#
+# The batch row converts 1,000 part programs of 2,000 mixed blocks in one
+# command line, with --jobs 1 and with one job per core, and prints both
+# times and the speed-up. NC2CL_BENCH_ROWS="single" or "batch" runs one part.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 blocks=${1:-1000000}
@@ -45,6 +49,9 @@ wall() {
 
 convert() { printf '%s 1 T1 0 0 0\n' "$1" | "$converter" >/dev/null; }
 
+rows=${NC2CL_BENCH_ROWS:-single batch}
+
+if [[ " $rows " == *" single "* ]]; then
 printf '%-6s %9s %9s %12s %10s %14s %9s %11s %11s\n' program blocks "median s" "blocks/s" "out MB/s" "points/s" "peak KiB" "cat in s" "cat out s"
 for kind in lines arcs mix; do
     name=$(echo "$kind" | tr a-z A-Z).TXT
@@ -74,3 +81,21 @@ huge_blocks=$((blocks * 10))
 huge=$(/usr/bin/time -f %M sh -c "printf 'HUGE.TXT 1 T1 0 0 0\n' | $converter >/dev/null" 2>&1 >/dev/null | tail -1)
 rm -f HUGE.TXT HUGE_t.dat
 echo "peak resident memory: 1000 blocks ${small} KiB, ${huge_blocks} blocks ${huge} KiB"
+fi
+
+if [[ " $rows " == *" batch "* ]]; then
+    mkdir -p batch
+    (
+        cd batch
+        for i in $(seq 1000); do "$generator" mix 2000 "$i" "B$i.TXT" >/dev/null; done
+        batch() { "$converter" -c 1 -t T1 -s 0,0,0 "$@" B*.TXT >/dev/null; }
+        cores=$(nproc)
+        one=$(for _ in 1 2 3; do wall batch --jobs 1; done | median)
+        all=$(for _ in 1 2 3; do wall batch; done | median)
+        awk -v one="$one" -v all="$all" -v cores="$cores" 'BEGIN {
+            printf "batch: 1000 programs of 2000 mixed blocks: --jobs 1 %.3f s, %d jobs %.3f s, speed-up %.2f (%.2f per core)\n",
+                one, cores, all, one / all, one / all / cores
+        }'
+    )
+    rm -rf batch
+fi

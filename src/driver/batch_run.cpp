@@ -18,8 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where a name leads, for telling whether two names are one file: the file
-// itself where it exists, the place it would have otherwise.
+// Where a name leads: the place a file of that name has or would have.
 fs::path place_of(const std::string& name)
 {
     std::error_code error;
@@ -28,31 +27,33 @@ fs::path place_of(const std::string& name)
 }
 
 // Nothing may be lost: two inputs that would write one output file, or an
-// output file that is one of the inputs, refuse the whole run before any
-// file is written.
+// output file that is one of the inputs (the same file, by whatever name or
+// link), refuse the whole run before any file is written.
 bool outputs_clash(const std::vector<std::string>& files)
 {
+    std::map<FileIdentity, std::size_t> inputs;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        FileIdentity identity{};
+        if (platform_file_identity(files[i].c_str(), identity)) inputs.emplace(identity, i);
+    }
     std::map<fs::path, std::size_t> writers;
-    std::map<fs::path, std::size_t> inputs;
-    for (std::size_t i = 0; i < files.size(); ++i) inputs.emplace(place_of(files[i]), i);
     bool clash = false;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string output = output_name_of(files[i]);
         if (output.empty()) continue; // refused for its length anyway
-        const fs::path place = place_of(output);
-        auto [writer, first] = writers.emplace(place, i);
+        auto [writer, first] = writers.emplace(place_of(output), i);
         if (!first) {
             std::fprintf(stderr, "nc2cl: %s and %s would both write %s; nothing was converted\n",
                          files[writer->second].c_str(), files[i].c_str(), output.c_str());
             clash = true;
         }
-        std::error_code error;
-        for (const auto& [input, index] : inputs) {
-            if (input == place || fs::equivalent(input, place, error)) {
-                std::fprintf(stderr, "nc2cl: %s would write %s, which is %s, an input of this run; nothing was converted\n",
-                             files[i].c_str(), output.c_str(), files[index].c_str());
-                clash = true;
-            }
+        FileIdentity identity{};
+        if (!platform_file_identity(output.c_str(), identity)) continue;
+        const auto input = inputs.find(identity);
+        if (input != inputs.end()) {
+            std::fprintf(stderr, "nc2cl: %s would write %s, which is %s, an input of this run; nothing was converted\n",
+                         files[i].c_str(), output.c_str(), files[input->second].c_str());
+            clash = true;
         }
     }
     return clash;

@@ -52,10 +52,15 @@ bool fill_input_name(ConversionState& state, const std::string& input_name)
 
 std::string output_name_of(const std::string& input_name)
 {
-    auto state = std::make_unique<ConversionState>();
-    if (!fill_input_name(*state, input_name)) return {};
-    derive_output_name(*state);
-    return state->output_name;
+    // Only the names of the record are needed.
+    static thread_local std::unique_ptr<ConversionState> names;
+    if (names == nullptr) names = std::make_unique<ConversionState>();
+    ConversionState& state = *names;
+    std::memset(state.input_name, 0, sizeof state.input_name);
+    std::memset(state.base_name, 0, sizeof state.base_name);
+    if (!fill_input_name(state, input_name)) return {};
+    derive_output_name(state);
+    return state.output_name;
 }
 
 FileOutcome convert_file(const std::string& input_name, const FileAnswers& answers, TextRecoder out,

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -12,3 +14,11 @@ std::FILE* platform_open_part_program(const char* name)
 }
 
 std::FILE* platform_create_cl_file(const char* name) { return std::fopen(name, "wb"); }
+
+bool platform_file_identity(const char* name, FileIdentity& identity)
+{
+    struct stat status {};
+    if (::stat(name, &status) != 0) return false;
+    identity = {static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino)};
+    return true;
+}

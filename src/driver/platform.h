@@ -4,6 +4,7 @@
 // else is shared.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 #include "record/console.h"
@@ -28,6 +29,18 @@ TextRecoder platform_text_recoder(std::FILE* stream);
 // Waits for one key press on the terminal, without echo; returns at once when
 // there is no terminal to read it from.
 void platform_wait_for_key();
+
+// Which file a name leads to, for telling two names of one file apart from
+// two files; false when there is no such file.
+struct FileIdentity {
+    unsigned long long device;
+    unsigned long long file;
+    bool operator<(const FileIdentity& other) const
+    {
+        return device != other.device ? device < other.device : file < other.file;
+    }
+};
+bool platform_file_identity(const char* name, FileIdentity& identity);
 
 // How many cores the process may use (at least 1).
 std::size_t platform_usable_cores();
