@@ -150,9 +150,9 @@ int run_batch(const CommandLine& line)
             outcome = std::move(results.outcomes[i]);
         }
         progress.erase();
-        std::fwrite(outcome.diagnostics.data(), 1, outcome.diagnostics.size(), stderr);
+        screen_write(err, stderr, outcome.diagnostics);
         std::fflush(stderr);
-        std::fwrite(outcome.closing.data(), 1, outcome.closing.size(), stdout);
+        screen_write(out, stdout, outcome.closing);
         std::fflush(stdout);
         failed = failed || outcome.status == exit_failed;
         messages = messages || outcome.status == exit_block_messages;

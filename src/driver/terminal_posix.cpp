@@ -88,5 +88,5 @@ TextRecoder platform_text_recoder(std::FILE* stream)
     std::lock_guard<std::mutex> hold(charset_use);
     open_charset();
     if (charset.from_cp866 == reinterpret_cast<iconv_t>(-1)) return {};
-    return {nullptr, recode};
+    return {nullptr, recode, nullptr, nullptr};
 }

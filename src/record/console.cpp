@@ -16,6 +16,22 @@ void console_collect(Console& console, std::string* collected, TextRecoder recod
     console.source_name = source_name;
 }
 
+namespace {
+
+void put(Console& console, std::string_view text)
+{
+    if (console.collected != nullptr) console.collected->append(text);
+    else if (console.out != nullptr) screen_write(console.recoder, console.out, text);
+}
+
+} // namespace
+
+void screen_write(const TextRecoder& recoder, std::FILE* out, std::string_view text)
+{
+    if (recoder.write != nullptr) recoder.write(recoder.context, out, text);
+    else std::fwrite(text.data(), 1, text.size(), out);
+}
+
 void console_text(Console& console, std::string_view text)
 {
     if (console.collected == nullptr && console.out == nullptr) return;
@@ -23,13 +39,18 @@ void console_text(Console& console, std::string_view text)
     if (console.recoder.recode != nullptr && console.recoder.recode(console.recoder.context, text, recoded)) {
         text = recoded;
     }
-    console_bytes(console, text);
+    put(console, text);
 }
 
 void console_bytes(Console& console, std::string_view bytes)
 {
-    if (console.collected != nullptr) console.collected->append(bytes);
-    else if (console.out != nullptr) std::fwrite(bytes.data(), 1, bytes.size(), console.out);
+    if (console.collected == nullptr && console.out == nullptr) return;
+    std::string recoded;
+    if (console.recoder.recode_outside != nullptr &&
+        console.recoder.recode_outside(console.recoder.context, bytes, recoded)) {
+        bytes = recoded;
+    }
+    put(console, bytes);
 }
 
 void console_flush(Console& console)

@@ -9,15 +9,22 @@
 #include <string>
 #include <string_view>
 
-// Writes the converter's own texts in the character set of a screen that
-// does not show code page 866 (a terminal of another locale, a console
-// window). Without one the bytes go out as they are, as to a pipe or a file.
+// How texts reach a screen that does not show code page 866 bytes as they
+// are (a terminal of another locale, a console window). Each function may be
+// null: then the bytes go on as they are, as to a pipe or a file.
 struct TextRecoder {
     void* context;
-    // The text in the screen's character set into `out`; false when it
-    // cannot be recoded, and then it goes out as it is.
+    // One of the converter's own texts in the screen's character set, into
+    // `out`; false when it cannot be recoded.
     bool (*recode)(void* context, std::string_view cp866_text, std::string& out);
+    // Bytes from outside (a typed name, a block's text) likewise.
+    bool (*recode_outside)(void* context, std::string_view bytes, std::string& out);
+    // Puts recoded text on the screen, where a stream cannot.
+    void (*write)(void* context, std::FILE* out, std::string_view text);
 };
+
+// Writes `text`, already recoded, to `out` as `recoder` puts text on its screen.
+void screen_write(const TextRecoder& recoder, std::FILE* out, std::string_view text);
 
 struct Console {
     std::FILE* out;       // null: everything said is dropped, unless collected
