@@ -24,7 +24,8 @@ struct DoubleParts {
     int exponent;
 };
 
-DoubleParts split(double value) {
+DoubleParts split(double value)
+{
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -35,7 +36,7 @@ DoubleParts split(double value) {
         p.nan = fraction != 0;
         return p;
     }
-    if (biased == 0) {  // zero or subnormal
+    if (biased == 0) { // zero or subnormal
         p.mantissa = fraction;
         p.exponent = -1074;
     } else {
@@ -45,7 +46,8 @@ DoubleParts split(double value) {
     return p;
 }
 
-char* put_literal(char* out, const char* text) {
+char* put_literal(char* out, const char* text)
+{
     const std::size_t n = std::strlen(text);
     std::memcpy(out, text, n);
     return out + n;
@@ -59,7 +61,7 @@ char* put_literal(char* out, const char* text) {
 // least significant first, so its decimal digits are read off the limbs. 87
 // limbs hold the largest value needed, 2^53 * 5^1074 (767 digits).
 struct DecimalNat {
-    std::array<std::uint32_t, 87> limb;  // only the first `size` are set
+    std::array<std::uint32_t, 87> limb; // only the first `size` are set
     int size = 0;
 };
 
@@ -75,12 +77,14 @@ constexpr std::array<std::uint32_t, 14> pow5_u32 = [] {
     return t;
 }();
 
-void append_limbs(DecimalNat& n, std::uint64_t v) {
+void append_limbs(DecimalNat& n, std::uint64_t v)
+{
     for (; v != 0; v /= limb_base) n.limb[n.size++] = static_cast<std::uint32_t>(v % limb_base);
 }
 
 // n *= factor; limb * factor + carry < 10^9 * 2^32 fits 64 bits.
-void mul_small(DecimalNat& n, std::uint32_t factor) {
+void mul_small(DecimalNat& n, std::uint32_t factor)
+{
     std::uint64_t carry = 0;
     for (int i = 0; i < n.size; ++i) {
         const std::uint64_t t = std::uint64_t{n.limb[i]} * factor + carry;
@@ -90,7 +94,8 @@ void mul_small(DecimalNat& n, std::uint32_t factor) {
     append_limbs(n, carry);
 }
 
-std::string decimal_digits(const DecimalNat& n) {
+std::string decimal_digits(const DecimalNat& n)
+{
     if (n.size == 0) return "0";
     std::string digits = std::to_string(n.limb[n.size - 1]);
     for (int i = n.size - 2; i >= 0; --i) {
@@ -104,7 +109,8 @@ std::string decimal_digits(const DecimalNat& n) {
 
 // Adds one unit at digits[last] and carries leftwards; a carry out of the first
 // digit prepends a '1'.
-void increment_at(std::string& digits, std::size_t last) {
+void increment_at(std::string& digits, std::size_t last)
+{
     for (std::size_t i = last + 1; i-- > 0;) {
         if (digits[i] != '9') {
             ++digits[i];
@@ -125,7 +131,7 @@ void increment_at(std::string& digits, std::size_t last) {
 // division here would cost as much as the rest of put_fixed.
 struct Reciprocal {
     std::uint64_t magic;
-    int shift;  // beyond 64
+    int shift; // beyond 64
 };
 
 constexpr std::array<Reciprocal, 18> pow10_reciprocals = [] {
@@ -142,13 +148,15 @@ constexpr std::array<Reciprocal, 18> pow10_reciprocals = [] {
 }();
 
 // x / 10^p for x < 2^58 and 0 <= p <= 17.
-std::uint64_t div_pow10(std::uint64_t x, int p) {
+std::uint64_t div_pow10(std::uint64_t x, int p)
+{
     if (p == 0) return x;
     const Reciprocal r = pow10_reciprocals[static_cast<std::size_t>(p)];
     return static_cast<std::uint64_t>((u128{x} * r.magic) >> 64) >> r.shift;
 }
 
-char* put_zero_text(char* out, int decimals) {
+char* put_zero_text(char* out, int decimals)
+{
     *out++ = '0';
     if (decimals > 0) {
         *out++ = '.';
@@ -160,14 +168,16 @@ char* put_zero_text(char* out, int decimals) {
 
 // mantissa * 10^q for 0 <= q <= 22, exact: mantissa < 2^53, so the product is
 // below 2^127.
-u128 times_pow10(std::uint64_t mantissa, int q) {
+u128 times_pow10(std::uint64_t mantissa, int q)
+{
     if (q <= 19) return u128{mantissa} * powers_of_ten[q];
     return u128{mantissa * powers_of_ten[q - 19]} * powers_of_ten[19];
 }
 
-}  // namespace
+} // namespace
 
-std::string fixed_text_reference(double value, int decimals) {
+std::string fixed_text_reference(double value, int decimals)
+{
     const DoubleParts p = split(value);
     if (p.nan) return "nan";
     if (p.infinite) return p.negative ? "-inf" : "inf";
@@ -225,7 +235,8 @@ std::string fixed_text_reference(double value, int decimals) {
     return text;
 }
 
-char* number_text_detail::put_fixed_general(char* out, double value, int decimals) {
+char* number_text_detail::put_fixed_general(char* out, double value, int decimals)
+{
     const DoubleParts p = split(value);
     if (p.nan) return put_literal(out, "nan");
     if (p.negative) *out++ = '-';
@@ -258,7 +269,7 @@ char* number_text_detail::put_fixed_general(char* out, double value, int decimal
     const u128 half = u128{1} << (shift - 1);
     int q = 17 - k;
     u128 scaled = times_pow10(p.mantissa, q);
-    if ((scaled >> shift) >= powers_of_ten[17]) {  // m has k + 1 integer digits
+    if ((scaled >> shift) >= powers_of_ten[17]) { // m has k + 1 integer digits
         --q;
         scaled = times_pow10(p.mantissa, q);
     }
@@ -269,7 +280,7 @@ char* number_text_detail::put_fixed_general(char* out, double value, int decimal
     std::uint64_t frac_part = 0;
     if (q > decimals) {
         const int drop = q - decimals;
-        std::uint64_t kept = 0;  // s17 <= 10^17 < half of 10^18
+        std::uint64_t kept = 0; // s17 <= 10^17 < half of 10^18
         if (drop <= 17) kept = div_pow10(s17 + 5 * powers_of_ten[drop - 1], drop);
         int_part = div_pow10(kept, decimals);
         frac_part = kept - int_part * powers_of_ten[decimals];
