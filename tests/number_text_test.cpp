@@ -368,6 +368,21 @@ TEST(NumberText, PutFixedInRoomStaysWithinItsRoom)
     }
 }
 
+// In the sanitizer build the stated ranges of the fast paths are checked, and
+// a call outside them stops with the condition that failed.
+TEST(NumberText, SanitizerBuildStopsCallsOutsideTheStatedRanges)
+{
+#ifdef NC2CL_SANITIZED
+    char buffer[number_text_capacity];
+    EXPECT_DEATH(put_fixed(buffer, 1.0, number_text_max_decimals + 1), "check failed: decimals >= 0");
+    EXPECT_DEATH(put_fixed_in_room(buffer, 1.0, -1), "check failed: decimals >= 0");
+    EXPECT_DEATH(number_text_detail::eight_digits(100000000), "check failed: v < powers_of_ten\\[8\\]");
+    EXPECT_DEATH(number_text_detail::put_digits_right(buffer + 8, 1000, 3), "check failed: width >= 0");
+#else
+    GTEST_SKIP() << "the checks compile to nothing outside the sanitizer build";
+#endif
+}
+
 // ---------------------------------------------------------------------------
 // put_fixed against the reference on seeded random doubles.
 

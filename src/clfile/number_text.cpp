@@ -6,14 +6,17 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/checks.h"
+
 namespace {
 
-// Tables and digit counting shared with the inline common case.
+// Tables, digit counting and the 128-bit integer shared with the inline
+// common case.
 using number_text_detail::digit_count;
+using number_text_detail::divides_by_multiplying;
 using number_text_detail::put_digits_right;
 using number_text_detail::powers_of_ten;
-
-__extension__ typedef unsigned __int128 u128;
+using number_text_detail::u128;
 
 // The parts of a double: value = (-1)^negative * mantissa * 2^exponent.
 struct DoubleParts {
@@ -76,13 +79,20 @@ constexpr std::array<std::uint32_t, 14> pow5_u32 = [] {
     }
     return t;
 }();
+// 5^13 = 1220703125 is the largest power of 5 below 2^32.
+static_assert(pow5_u32[13] == 1220703125 && std::uint64_t{pow5_u32[13]} * 5 > 0xffffffffull);
 
 void append_limbs(DecimalNat& n, std::uint64_t v)
 {
-    for (; v != 0; v /= limb_base) n.limb[n.size++] = static_cast<std::uint32_t>(v % limb_base);
+    for (; v != 0; v /= limb_base) {
+        NC2CL_ASSERT(n.size < static_cast<int>(n.limb.size()));
+        n.limb[n.size++] = static_cast<std::uint32_t>(v % limb_base);
+    }
 }
 
-// n *= factor; limb * factor + carry < 10^9 * 2^32 fits 64 bits.
+// n *= factor; limb * factor + carry <= (10^9 - 1)(2^32 - 1) + 2^32 - 1 =
+// 10^9 (2^32 - 1) fits 64 bits.
+static_assert(u128{limb_base} * 0xffffffffull < (u128{1} << 64));
 void mul_small(DecimalNat& n, std::uint32_t factor)
 {
     std::uint64_t carry = 0;
@@ -127,8 +137,11 @@ void increment_at(std::string& digits, std::size_t last)
 // Division by 10^p as a multiplication: for x < 2^58 and d = 10^p,
 // x / d = floor(x * magic / 2^shift) with magic = ceil(2^shift / d) whenever
 // magic * d - 2^shift <= 2^(shift - 58), which shift = 58 + ceil(log2 d)
-// guarantees (at least 64, so the quotient is in the high word). A hardware
-// division here would cost as much as the rest of put_fixed.
+// guarantees (at least 64, so the quotient is in the high word), as
+// magic * d - 2^shift < d. A hardware division here would cost as much as
+// the rest of put_fixed.
+constexpr int dividend_bits = 58;
+
 struct Reciprocal {
     std::uint64_t magic;
     int shift; // beyond 64
@@ -140,20 +153,68 @@ constexpr std::array<Reciprocal, 18> pow10_reciprocals = [] {
         const std::uint64_t d = powers_of_ten[p];
         int log2_ceil = 0;
         while ((u128{1} << log2_ceil) < d) ++log2_ceil;
-        const int shift = std::max(64, 58 + log2_ceil);
+        const int shift = std::max(64, dividend_bits + log2_ceil);
         const u128 magic = ((u128{1} << shift) + d - 1) / d;
         t[p] = {static_cast<std::uint64_t>(magic), shift - 64};
     }
     return t;
 }();
 
+// Every magic is the ceiling it claims (none lost bits to its 64) and divides
+// exactly for every x < 2^58.
+constexpr bool pow10_reciprocals_hold()
+{
+    for (std::size_t p = 1; p < pow10_reciprocals.size(); ++p) {
+        const Reciprocal r = pow10_reciprocals[p];
+        const std::uint64_t x_max = (std::uint64_t{1} << dividend_bits) - 1;
+        if (!divides_by_multiplying(r.magic, 64 + r.shift, powers_of_ten[p], x_max)) return false;
+    }
+    return true;
+}
+static_assert(pow10_reciprocals_hold(), "the reciprocals of 10^p divide exactly below 2^58");
+
 // x / 10^p for x < 2^58 and 0 <= p <= 17.
 std::uint64_t div_pow10(std::uint64_t x, int p)
 {
+    NC2CL_ASSERT(x < (std::uint64_t{1} << dividend_bits) && p >= 0 && p < static_cast<int>(pow10_reciprocals.size()));
     if (p == 0) return x;
     const Reciprocal r = pow10_reciprocals[static_cast<std::size_t>(p)];
     return static_cast<std::uint64_t>((u128{x} * r.magic) >> 64) >> r.shift;
 }
+
+// k - 1 = floor(b log10(2)) for b = floor(log2 m) of a double, -1074 <= b <= 1023.
+// 78913 = floor(2^18 log10(2)) = floor(78913.207)
+constexpr int integer_digits_multiplier = 78913;
+constexpr int integer_digits_shift = 18;
+// The range over which floor(b 78913 / 2^18) = floor(b log10(2)), checked
+// below; the first miss is at |b| = 1651.
+constexpr int integer_digits_exponent_limit = 1650;
+static_assert(integer_digits_exponent_limit >= 1074);
+
+__extension__ typedef __int128 i128;
+
+// Whether floor(b 78913 / 2^18) is floor(b log10(2)). log10(2) 2^64 lies
+// between the integers log10_2_low and log10_2_low + 1, and b log10(2) is no
+// integer for b != 0, so where b log10_2_low / 2^64 and
+// b (log10_2_low + 1) / 2^64 have the same floor, that is its floor.
+constexpr bool integer_digits_estimate_exact(int b)
+{
+    // 0x4d104d427de7fbcc = floor(2^64 log10(2)), log10(2) = 0.30102999566398119521...
+    constexpr i128 log10_2_low = 0x4d104d427de7fbccull;
+    const i128 low = (b * log10_2_low) >> 64;
+    const i128 high = (b * (log10_2_low + 1)) >> 64;
+    return low == high && low == ((b * integer_digits_multiplier) >> integer_digits_shift);
+}
+
+constexpr bool integer_digits_estimate_holds()
+{
+    for (int b = -integer_digits_exponent_limit; b <= integer_digits_exponent_limit; ++b) {
+        if (!integer_digits_estimate_exact(b)) return false;
+    }
+    return true;
+}
+static_assert(integer_digits_estimate_holds(), "78913 / 2^18 gives floor(b log10(2)) for every exponent of a double");
+static_assert(!integer_digits_estimate_exact(integer_digits_exponent_limit + 1));
 
 char* put_zero_text(char* out, int decimals)
 {
@@ -170,6 +231,7 @@ char* put_zero_text(char* out, int decimals)
 // below 2^127.
 u128 times_pow10(std::uint64_t mantissa, int q)
 {
+    NC2CL_ASSERT(mantissa < (std::uint64_t{1} << 53) && q >= 0 && q <= 22);
     if (q <= 19) return u128{mantissa} * powers_of_ten[q];
     return u128{mantissa * powers_of_ten[q - 19]} * powers_of_ten[19];
 }
@@ -243,10 +305,11 @@ char* number_text_detail::put_fixed_general(char* out, double value, int decimal
     if (p.infinite) return put_literal(out, "inf");
     if (p.mantissa == 0) return put_zero_text(out, decimals);
 
-    // 2^b <= m < 2^(b+1), so m has k or k + 1 integer digits (k <= 0 below 1):
-    // 78913 / 2^18 is log10(2) rounded down, exact enough for |b| < 1700.
+    // 2^b <= m < 2^(b+1), so m has k or k + 1 integer digits (k <= 0 below 1),
+    // with k = floor(b log10(2)) + 1.
     const int b = p.exponent + 63 - std::countl_zero(p.mantissa);
-    const int k = ((b * 78913) >> 18) + 1;
+    NC2CL_ASSERT(b >= -integer_digits_exponent_limit && b <= integer_digits_exponent_limit);
+    const int k = ((b * integer_digits_multiplier) >> integer_digits_shift) + 1;
 
     // m < 10^(k+1) <= 10^-(decimals+1): even after the 17-digit rounding it
     // stays at or below a tenth of the last decimal, so every digit is 0.
@@ -266,6 +329,7 @@ char* number_text_detail::put_fixed_general(char* out, double value, int decimal
     // digits), 10^16 <= s17 <= 10^17. shift <= 73 and the product is below
     // 2^126.2, so adding the half cannot overflow.
     const int shift = -p.exponent;
+    NC2CL_ASSERT(shift >= 1 && shift <= 73);
     const u128 half = u128{1} << (shift - 1);
     int q = 17 - k;
     u128 scaled = times_pow10(p.mantissa, q);
@@ -274,6 +338,7 @@ char* number_text_detail::put_fixed_general(char* out, double value, int decimal
         scaled = times_pow10(p.mantissa, q);
     }
     const auto s17 = static_cast<std::uint64_t>((scaled + half) >> shift);
+    NC2CL_ASSERT(s17 >= powers_of_ten[16] && s17 <= powers_of_ten[17]);
 
     // Second rounding: value = s17 / 10^q, to `decimals` decimals.
     std::uint64_t int_part = 0;
