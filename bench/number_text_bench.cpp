@@ -17,7 +17,8 @@ constexpr std::size_t sample_size = 4096;
 
 // Coordinates as a part program gives them: mostly on a 0.001 grid, some
 // computed (arc centres, offsets) with full binary fractions, a few zeros.
-std::vector<double> typical_coordinates() {
+std::vector<double> typical_coordinates()
+{
     std::mt19937_64 rng(42);
     std::uniform_int_distribution<int> grid(-2'000'000, 2'000'000);
     std::uniform_real_distribution<double> any(-2000.0, 2000.0);
@@ -32,7 +33,8 @@ std::vector<double> typical_coordinates() {
 }
 
 // Feeds: whole or tenths of mm/min, up to a few thousand.
-std::vector<double> typical_feeds() {
+std::vector<double> typical_feeds()
+{
     std::mt19937_64 rng(7);
     std::uniform_int_distribution<int> feed(10, 60'000);
     std::vector<double> values;
@@ -44,7 +46,8 @@ using NumberWriter = char* (*)(char*, double, int);
 
 // `write` is a template argument so that it is inlined as in the writers.
 template <NumberWriter write>
-void run_writer(benchmark::State& state, const std::vector<double>& values, int decimals) {
+void run_writer(benchmark::State& state, const std::vector<double>& values, int decimals)
+{
     char buffer[number_text_capacity];
     const std::size_t mask = values.size() - 1;
     std::size_t i = 0;
@@ -57,12 +60,14 @@ void run_writer(benchmark::State& state, const std::vector<double>& values, int 
     state.SetItemsProcessed(state.iterations());
 }
 
-void run_fast(benchmark::State& state, const std::vector<double>& values, int decimals) {
+void run_fast(benchmark::State& state, const std::vector<double>& values, int decimals)
+{
     run_writer<put_fixed>(state, values, decimals);
 }
 
 // What the statement writers call: the eight-digit texts of short values.
-void run_in_room(benchmark::State& state, const std::vector<double>& values, int decimals) {
+void run_in_room(benchmark::State& state, const std::vector<double>& values, int decimals)
+{
     run_writer<put_fixed_in_room>(state, values, decimals);
 }
 
@@ -72,12 +77,14 @@ void BM_PutFixedFeeds1(benchmark::State& state) { run_fast(state, typical_feeds(
 void BM_InRoomCoordinates2(benchmark::State& state) { run_in_room(state, typical_coordinates(), 2); }
 void BM_InRoomFeeds1(benchmark::State& state) { run_in_room(state, typical_feeds(), 1); }
 
-void BM_PutFixedFixedValues2(benchmark::State& state) {
+void BM_PutFixedFixedValues2(benchmark::State& state)
+{
     const std::vector<double> values = {12.495, -3.005, 1234.56, 0.0};
     run_fast(state, values, 2);
 }
 
-void BM_ReferenceCoordinates2(benchmark::State& state) {
+void BM_ReferenceCoordinates2(benchmark::State& state)
+{
     const std::vector<double> values = typical_coordinates();
     std::size_t i = 0;
     for (auto _ : state) {
@@ -96,4 +103,4 @@ BENCHMARK(BM_InRoomFeeds1);
 BENCHMARK(BM_PutFixedFixedValues2);
 BENCHMARK(BM_ReferenceCoordinates2);
 
-}  // namespace
+} // namespace

@@ -26,28 +26,32 @@ struct Case {
     const char* expected;
 };
 
-std::string fast_text(double value, int decimals) {
+std::string fast_text(double value, int decimals)
+{
     char buffer[number_text_capacity];
     char* end = put_fixed(buffer, value, decimals);
     return std::string(buffer, end);
 }
 
 // The writers' variant, which may leave scratch bytes after the text.
-std::string room_text(double value, int decimals) {
+std::string room_text(double value, int decimals)
+{
     char buffer[number_text_capacity];
     char* end = put_fixed_in_room(buffer, value, decimals);
     return std::string(buffer, end);
 }
 
 // Prints a case so that a failure names the exact double.
-std::string describe(double value, int decimals) {
+std::string describe(double value, int decimals)
+{
     char hex[96];
     std::snprintf(hex, sizeof hex, "%a (bits %016llx), %d decimals", value,
                   static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)), decimals);
     return hex;
 }
 
-void expect_both(const Case& c) {
+void expect_both(const Case& c)
+{
     EXPECT_EQ(fast_text(c.value, c.decimals), c.expected) << describe(c.value, c.decimals);
     EXPECT_EQ(room_text(c.value, c.decimals), c.expected) << describe(c.value, c.decimals);
     EXPECT_EQ(fixed_text_reference(c.value, c.decimals), c.expected)
@@ -138,7 +142,8 @@ const Case hand_cases[] = {
     {std::numeric_limits<double>::quiet_NaN(), 2, "nan"},
 };
 
-TEST(NumberText, HandVerifiedCases) {
+TEST(NumberText, HandVerifiedCases)
+{
     for (const Case& c : hand_cases) expect_both(c);
 }
 
@@ -303,11 +308,13 @@ const Case oracle_cases[] = {
     {-0x1.a12f9688d180dp+17, 1, "-213599.2"},
 };
 
-TEST(NumberText, IndependentOracleTable) {
+TEST(NumberText, IndependentOracleTable)
+{
     for (const Case& c : oracle_cases) expect_both(c);
 }
 
-TEST(NumberText, LargestDoublesWriteAllIntegerDigits) {
+TEST(NumberText, LargestDoublesWriteAllIntegerDigits)
+{
     // DBL_MAX = 17976931348623157081...: 17 significant digits, then 292 zeros.
     const std::string integer = "17976931348623157" + std::string(292, '0');
     for (int decimals : {0, 2, 17}) {
@@ -324,7 +331,8 @@ TEST(NumberText, LargestDoublesWriteAllIntegerDigits) {
     EXPECT_LE(fast_text(-DBL_MAX, number_text_max_decimals).size(), number_text_capacity);
 }
 
-TEST(NumberText, PutFixedWritesOnlyUpToItsEnd) {
+TEST(NumberText, PutFixedWritesOnlyUpToItsEnd)
+{
     const double values[] = {0.0, -0.0, 12.495, -1e30, 1e-300, -DBL_MAX, 4.5e15,
                              std::numeric_limits<double>::infinity()};
     for (double v : values) {
@@ -344,7 +352,8 @@ TEST(NumberText, PutFixedWritesOnlyUpToItsEnd) {
 
 // The writers' variant stays within 16 bytes of where it starts, past a
 // short text, and within the text's own length past a long one.
-TEST(NumberText, PutFixedInRoomStaysWithinItsRoom) {
+TEST(NumberText, PutFixedInRoomStaysWithinItsRoom)
+{
     const double values[] = {0.01, -0.07, 5.0, 999999.99, -999999.994, 9999999.9, 1e6, 0.004, -0.0, 1e30};
     for (double v : values) {
         for (int decimals = 0; decimals <= 4; ++decimals) {
@@ -357,6 +366,21 @@ TEST(NumberText, PutFixedInRoomStaysWithinItsRoom) {
                 << describe(v, decimals);
         }
     }
+}
+
+// In the sanitizer build the stated ranges of the fast paths are checked, and
+// a call outside them stops with the condition that failed.
+TEST(NumberText, SanitizerBuildStopsCallsOutsideTheStatedRanges)
+{
+#ifdef NC2CL_SANITIZED
+    char buffer[number_text_capacity];
+    EXPECT_DEATH(put_fixed(buffer, 1.0, number_text_max_decimals + 1), "check failed: decimals >= 0");
+    EXPECT_DEATH(put_fixed_in_room(buffer, 1.0, -1), "check failed: decimals >= 0");
+    EXPECT_DEATH(number_text_detail::eight_digits(100000000), "check failed: v < powers_of_ten\\[8\\]");
+    EXPECT_DEATH(number_text_detail::put_digits_right(buffer + 8, 1000, 3), "check failed: width >= 0");
+#else
+    GTEST_SKIP() << "the checks compile to nothing outside the sanitizer build";
+#endif
 }
 
 // ---------------------------------------------------------------------------
@@ -378,7 +402,8 @@ constexpr std::array<double, 23> powers_of_ten = [] {
     return t;
 }();
 
-Sample pick_sample(std::mt19937_64& rng) {
+Sample pick_sample(std::mt19937_64& rng)
+{
     const auto uniform = [&](std::int64_t lo, std::int64_t hi) {
         return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng);
     };
@@ -415,34 +440,34 @@ Sample pick_sample(std::mt19937_64& rng) {
     // there; every exponent is still covered by the rarer kinds.
     double v = 0.0;
     const std::int64_t kind = uniform(0, 999);
-    if (kind < 5) {  // any bit pattern: every exponent, subnormals, inf, nan
+    if (kind < 5) { // any bit pattern: every exponent, subnormals, inf, nan
         v = std::bit_cast<double>(rng());
-    } else if (kind < 10) {  // any exponent, uniformly
+    } else if (kind < 10) { // any exponent, uniformly
         v = std::ldexp(mantissa(), static_cast<int>(uniform(-1074, 1023)) - 52);
-    } else if (kind < 12) {  // subnormals
+    } else if (kind < 12) { // subnormals
         v = std::bit_cast<double>(rng() >> 12);
-    } else if (kind < 14) {  // the largest doubles
+    } else if (kind < 14) { // the largest doubles
         v = std::bit_cast<double>(std::bit_cast<std::uint64_t>(DBL_MAX) - (rng() >> 40));
-    } else if (kind < 24) {  // powers of two
+    } else if (kind < 24) { // powers of two
         v = std::ldexp(1.0, static_cast<int>(uniform(-1074, 1023)));
-    } else if (kind < 30) {  // zeros (and negative zeros)
+    } else if (kind < 30) { // zeros (and negative zeros)
         v = 0.0;
-    } else if (kind < 250) {  // coordinates and feeds, and up to the end of the fast range
+    } else if (kind < 250) { // coordinates and feeds, and up to the end of the fast range
         v = std::ldexp(mantissa(), static_cast<int>(uniform(-40, 60)) - 52);
-    } else if (kind < 350) {  // the 0.005 grid
+    } else if (kind < 350) { // the 0.005 grid
         v = static_cast<double>(uniform(-40'000'000, 40'000'000)) / 200.0;
-    } else if (kind < 400) {  // grids of 1 to 10^-6
+    } else if (kind < 400) { // grids of 1 to 10^-6
         v = static_cast<double>(uniform(-40'000'000, 40'000'000)) / powers_of_ten[rng() % 7];
     } else if (kind < 500) {
         v = decimal_tie();
     } else if (kind < 600) {
         v = binary_tie();
-    } else if (kind < 800) {  // a few ulps from a tie of either kind
+    } else if (kind < 800) { // a few ulps from a tie of either kind
         v = ulps_away((rng() & 1) ? decimal_tie() : binary_tie(), uniform(1, 3));
-    } else if (kind < 900) {  // around 10^-22 .. 10^22, where the digit count changes
+    } else if (kind < 900) { // around 10^-22 .. 10^22, where the digit count changes
         const auto n = static_cast<std::size_t>(uniform(0, 22));
         v = ulps_away((rng() & 1) ? powers_of_ten[n] : 1.0 / powers_of_ten[n], uniform(0, 4));
-    } else {  // integers up to 2^60, past the last exactly spaced ones
+    } else { // integers up to 2^60, past the last exactly spaced ones
         v = static_cast<double>(rng() >> uniform(4, 63));
     }
     return {(rng() & 1) ? -v : v, decimals};
@@ -453,7 +478,8 @@ struct Mismatches {
     std::vector<std::string> first;
 };
 
-Mismatches compare_stream(std::uint64_t seed, std::uint64_t samples) {
+Mismatches compare_stream(std::uint64_t seed, std::uint64_t samples)
+{
     std::mt19937_64 rng(seed);
     Mismatches found;
     char buffer[number_text_capacity];
@@ -472,7 +498,8 @@ Mismatches compare_stream(std::uint64_t seed, std::uint64_t samples) {
     return found;
 }
 
-TEST(NumberText, FastPathMatchesReferenceOnRandomDoubles) {
+TEST(NumberText, FastPathMatchesReferenceOnRandomDoubles)
+{
 #ifdef NC2CL_SANITIZED
     constexpr std::uint64_t total = 800'000;
 #else
@@ -492,4 +519,4 @@ TEST(NumberText, FastPathMatchesReferenceOnRandomDoubles) {
     }
 }
 
-}  // namespace
+} // namespace

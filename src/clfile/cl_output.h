@@ -27,6 +27,7 @@ struct ClOutput {
 
 // Largest single statement: a circle with four numbers of full magnitude.
 constexpr std::size_t cl_statement_capacity = 2048;
+static_assert(cl_statement_capacity <= sizeof(ClOutput::buffer), "an emptied buffer holds any statement");
 
 void cl_output_attach(ClOutput& out, std::FILE* file);
 

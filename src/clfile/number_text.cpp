@@ -6,14 +6,17 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/checks.h"
+
 namespace {
 
-// Tables and digit counting shared with the inline common case.
+// Tables, digit counting and the 128-bit integer shared with the inline
+// common case.
 using number_text_detail::digit_count;
+using number_text_detail::divides_by_multiplying;
 using number_text_detail::put_digits_right;
 using number_text_detail::powers_of_ten;
-
-__extension__ typedef unsigned __int128 u128;
+using number_text_detail::u128;
 
 // The parts of a double: value = (-1)^negative * mantissa * 2^exponent.
 struct DoubleParts {
@@ -24,7 +27,8 @@ struct DoubleParts {
     int exponent;
 };
 
-DoubleParts split(double value) {
+DoubleParts split(double value)
+{
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -35,7 +39,7 @@ DoubleParts split(double value) {
         p.nan = fraction != 0;
         return p;
     }
-    if (biased == 0) {  // zero or subnormal
+    if (biased == 0) { // zero or subnormal
         p.mantissa = fraction;
         p.exponent = -1074;
     } else {
@@ -45,7 +49,8 @@ DoubleParts split(double value) {
     return p;
 }
 
-char* put_literal(char* out, const char* text) {
+char* put_literal(char* out, const char* text)
+{
     const std::size_t n = std::strlen(text);
     std::memcpy(out, text, n);
     return out + n;
@@ -59,7 +64,7 @@ char* put_literal(char* out, const char* text) {
 // least significant first, so its decimal digits are read off the limbs. 87
 // limbs hold the largest value needed, 2^53 * 5^1074 (767 digits).
 struct DecimalNat {
-    std::array<std::uint32_t, 87> limb;  // only the first `size` are set
+    std::array<std::uint32_t, 87> limb; // only the first `size` are set
     int size = 0;
 };
 
@@ -74,13 +79,22 @@ constexpr std::array<std::uint32_t, 14> pow5_u32 = [] {
     }
     return t;
 }();
+// 5^13 = 1220703125 is the largest power of 5 below 2^32.
+static_assert(pow5_u32[13] == 1220703125 && std::uint64_t{pow5_u32[13]} * 5 > 0xffffffffull);
 
-void append_limbs(DecimalNat& n, std::uint64_t v) {
-    for (; v != 0; v /= limb_base) n.limb[n.size++] = static_cast<std::uint32_t>(v % limb_base);
+void append_limbs(DecimalNat& n, std::uint64_t v)
+{
+    for (; v != 0; v /= limb_base) {
+        NC2CL_ASSERT(n.size < static_cast<int>(n.limb.size()));
+        n.limb[n.size++] = static_cast<std::uint32_t>(v % limb_base);
+    }
 }
 
-// n *= factor; limb * factor + carry < 10^9 * 2^32 fits 64 bits.
-void mul_small(DecimalNat& n, std::uint32_t factor) {
+// n *= factor; limb * factor + carry <= (10^9 - 1)(2^32 - 1) + 2^32 - 1 =
+// 10^9 (2^32 - 1) fits 64 bits.
+static_assert(u128{limb_base} * 0xffffffffull < (u128{1} << 64));
+void mul_small(DecimalNat& n, std::uint32_t factor)
+{
     std::uint64_t carry = 0;
     for (int i = 0; i < n.size; ++i) {
         const std::uint64_t t = std::uint64_t{n.limb[i]} * factor + carry;
@@ -90,7 +104,8 @@ void mul_small(DecimalNat& n, std::uint32_t factor) {
     append_limbs(n, carry);
 }
 
-std::string decimal_digits(const DecimalNat& n) {
+std::string decimal_digits(const DecimalNat& n)
+{
     if (n.size == 0) return "0";
     std::string digits = std::to_string(n.limb[n.size - 1]);
     for (int i = n.size - 2; i >= 0; --i) {
@@ -104,7 +119,8 @@ std::string decimal_digits(const DecimalNat& n) {
 
 // Adds one unit at digits[last] and carries leftwards; a carry out of the first
 // digit prepends a '1'.
-void increment_at(std::string& digits, std::size_t last) {
+void increment_at(std::string& digits, std::size_t last)
+{
     for (std::size_t i = last + 1; i-- > 0;) {
         if (digits[i] != '9') {
             ++digits[i];
@@ -121,11 +137,14 @@ void increment_at(std::string& digits, std::size_t last) {
 // Division by 10^p as a multiplication: for x < 2^58 and d = 10^p,
 // x / d = floor(x * magic / 2^shift) with magic = ceil(2^shift / d) whenever
 // magic * d - 2^shift <= 2^(shift - 58), which shift = 58 + ceil(log2 d)
-// guarantees (at least 64, so the quotient is in the high word). A hardware
-// division here would cost as much as the rest of put_fixed.
+// guarantees (at least 64, so the quotient is in the high word), as
+// magic * d - 2^shift < d. A hardware division here would cost as much as
+// the rest of put_fixed.
+constexpr int dividend_bits = 58;
+
 struct Reciprocal {
     std::uint64_t magic;
-    int shift;  // beyond 64
+    int shift; // beyond 64
 };
 
 constexpr std::array<Reciprocal, 18> pow10_reciprocals = [] {
@@ -134,21 +153,71 @@ constexpr std::array<Reciprocal, 18> pow10_reciprocals = [] {
         const std::uint64_t d = powers_of_ten[p];
         int log2_ceil = 0;
         while ((u128{1} << log2_ceil) < d) ++log2_ceil;
-        const int shift = std::max(64, 58 + log2_ceil);
+        const int shift = std::max(64, dividend_bits + log2_ceil);
         const u128 magic = ((u128{1} << shift) + d - 1) / d;
         t[p] = {static_cast<std::uint64_t>(magic), shift - 64};
     }
     return t;
 }();
 
+// Every magic is the ceiling it claims (none lost bits to its 64) and divides
+// exactly for every x < 2^58.
+constexpr bool pow10_reciprocals_hold()
+{
+    for (std::size_t p = 1; p < pow10_reciprocals.size(); ++p) {
+        const Reciprocal r = pow10_reciprocals[p];
+        const std::uint64_t x_max = (std::uint64_t{1} << dividend_bits) - 1;
+        if (!divides_by_multiplying(r.magic, 64 + r.shift, powers_of_ten[p], x_max)) return false;
+    }
+    return true;
+}
+static_assert(pow10_reciprocals_hold(), "the reciprocals of 10^p divide exactly below 2^58");
+
 // x / 10^p for x < 2^58 and 0 <= p <= 17.
-std::uint64_t div_pow10(std::uint64_t x, int p) {
+std::uint64_t div_pow10(std::uint64_t x, int p)
+{
+    NC2CL_ASSERT(x < (std::uint64_t{1} << dividend_bits) && p >= 0 && p < static_cast<int>(pow10_reciprocals.size()));
     if (p == 0) return x;
     const Reciprocal r = pow10_reciprocals[static_cast<std::size_t>(p)];
     return static_cast<std::uint64_t>((u128{x} * r.magic) >> 64) >> r.shift;
 }
 
-char* put_zero_text(char* out, int decimals) {
+// k - 1 = floor(b log10(2)) for b = floor(log2 m) of a double, -1074 <= b <= 1023.
+// 78913 = floor(2^18 log10(2)) = floor(78913.207)
+constexpr int integer_digits_multiplier = 78913;
+constexpr int integer_digits_shift = 18;
+// The range over which floor(b 78913 / 2^18) = floor(b log10(2)), checked
+// below; the first miss is at |b| = 1651.
+constexpr int integer_digits_exponent_limit = 1650;
+static_assert(integer_digits_exponent_limit >= 1074);
+
+__extension__ typedef __int128 i128;
+
+// Whether floor(b 78913 / 2^18) is floor(b log10(2)). log10(2) 2^64 lies
+// between the integers log10_2_low and log10_2_low + 1, and b log10(2) is no
+// integer for b != 0, so where b log10_2_low / 2^64 and
+// b (log10_2_low + 1) / 2^64 have the same floor, that is its floor.
+constexpr bool integer_digits_estimate_exact(int b)
+{
+    // 0x4d104d427de7fbcc = floor(2^64 log10(2)), log10(2) = 0.30102999566398119521...
+    constexpr i128 log10_2_low = 0x4d104d427de7fbccull;
+    const i128 low = (b * log10_2_low) >> 64;
+    const i128 high = (b * (log10_2_low + 1)) >> 64;
+    return low == high && low == ((b * integer_digits_multiplier) >> integer_digits_shift);
+}
+
+constexpr bool integer_digits_estimate_holds()
+{
+    for (int b = -integer_digits_exponent_limit; b <= integer_digits_exponent_limit; ++b) {
+        if (!integer_digits_estimate_exact(b)) return false;
+    }
+    return true;
+}
+static_assert(integer_digits_estimate_holds(), "78913 / 2^18 gives floor(b log10(2)) for every exponent of a double");
+static_assert(!integer_digits_estimate_exact(integer_digits_exponent_limit + 1));
+
+char* put_zero_text(char* out, int decimals)
+{
     *out++ = '0';
     if (decimals > 0) {
         *out++ = '.';
@@ -160,14 +229,17 @@ char* put_zero_text(char* out, int decimals) {
 
 // mantissa * 10^q for 0 <= q <= 22, exact: mantissa < 2^53, so the product is
 // below 2^127.
-u128 times_pow10(std::uint64_t mantissa, int q) {
+u128 times_pow10(std::uint64_t mantissa, int q)
+{
+    NC2CL_ASSERT(mantissa < (std::uint64_t{1} << 53) && q >= 0 && q <= 22);
     if (q <= 19) return u128{mantissa} * powers_of_ten[q];
     return u128{mantissa * powers_of_ten[q - 19]} * powers_of_ten[19];
 }
 
-}  // namespace
+} // namespace
 
-std::string fixed_text_reference(double value, int decimals) {
+std::string fixed_text_reference(double value, int decimals)
+{
     const DoubleParts p = split(value);
     if (p.nan) return "nan";
     if (p.infinite) return p.negative ? "-inf" : "inf";
@@ -225,17 +297,19 @@ std::string fixed_text_reference(double value, int decimals) {
     return text;
 }
 
-char* number_text_detail::put_fixed_general(char* out, double value, int decimals) {
+char* number_text_detail::put_fixed_general(char* out, double value, int decimals)
+{
     const DoubleParts p = split(value);
     if (p.nan) return put_literal(out, "nan");
     if (p.negative) *out++ = '-';
     if (p.infinite) return put_literal(out, "inf");
     if (p.mantissa == 0) return put_zero_text(out, decimals);
 
-    // 2^b <= m < 2^(b+1), so m has k or k + 1 integer digits (k <= 0 below 1):
-    // 78913 / 2^18 is log10(2) rounded down, exact enough for |b| < 1700.
+    // 2^b <= m < 2^(b+1), so m has k or k + 1 integer digits (k <= 0 below 1),
+    // with k = floor(b log10(2)) + 1.
     const int b = p.exponent + 63 - std::countl_zero(p.mantissa);
-    const int k = ((b * 78913) >> 18) + 1;
+    NC2CL_ASSERT(b >= -integer_digits_exponent_limit && b <= integer_digits_exponent_limit);
+    const int k = ((b * integer_digits_multiplier) >> integer_digits_shift) + 1;
 
     // m < 10^(k+1) <= 10^-(decimals+1): even after the 17-digit rounding it
     // stays at or below a tenth of the last decimal, so every digit is 0.
@@ -255,21 +329,23 @@ char* number_text_detail::put_fixed_general(char* out, double value, int decimal
     // digits), 10^16 <= s17 <= 10^17. shift <= 73 and the product is below
     // 2^126.2, so adding the half cannot overflow.
     const int shift = -p.exponent;
+    NC2CL_ASSERT(shift >= 1 && shift <= 73);
     const u128 half = u128{1} << (shift - 1);
     int q = 17 - k;
     u128 scaled = times_pow10(p.mantissa, q);
-    if ((scaled >> shift) >= powers_of_ten[17]) {  // m has k + 1 integer digits
+    if ((scaled >> shift) >= powers_of_ten[17]) { // m has k + 1 integer digits
         --q;
         scaled = times_pow10(p.mantissa, q);
     }
     const auto s17 = static_cast<std::uint64_t>((scaled + half) >> shift);
+    NC2CL_ASSERT(s17 >= powers_of_ten[16] && s17 <= powers_of_ten[17]);
 
     // Second rounding: value = s17 / 10^q, to `decimals` decimals.
     std::uint64_t int_part = 0;
     std::uint64_t frac_part = 0;
     if (q > decimals) {
         const int drop = q - decimals;
-        std::uint64_t kept = 0;  // s17 <= 10^17 < half of 10^18
+        std::uint64_t kept = 0; // s17 <= 10^17 < half of 10^18
         if (drop <= 17) kept = div_pow10(s17 + 5 * powers_of_ten[drop - 1], drop);
         int_part = div_pow10(kept, decimals);
         frac_part = kept - int_part * powers_of_ten[decimals];

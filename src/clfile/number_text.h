@@ -10,11 +10,20 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string>
 
 // Room for the longest text: sign, 309 integer digits, point, decimals.
 constexpr std::size_t number_text_capacity = 340;
 constexpr int number_text_max_decimals = 17;
+static_assert(1 + (std::numeric_limits<double>::max_exponent10 + 1) + 1 + number_text_max_decimals <=
+                  static_cast<int>(number_text_capacity),
+              "the longest text fits its room");
+
+// How far from `out` put_fixed_in_room may change bytes, past the end of a
+// short text. It stays within the room of one number.
+constexpr std::size_t number_text_in_room_reach = 16;
+static_assert(number_text_in_room_reach <= number_text_capacity, "the bytes a short text changes lie in its room");
 
 // Fast path used by the writers. Writes the text of `value` with `decimals`
 // (0 to number_text_max_decimals) decimals at `out`, which must have
@@ -22,6 +31,10 @@ constexpr int number_text_max_decimals = 17;
 // terminator is written). Infinities and NaN, which the converter never
 // produces, are written as "inf", "-inf" and "nan".
 inline char* put_fixed(char* out, double value, int decimals);
+
+// put_fixed for writers whose room goes on after the text: it may also change
+// bytes past the returned end, up to number_text_in_room_reach from `out`.
+inline char* put_fixed_in_room(char* out, double value, int decimals);
 
 // Slow reference path of the same rule, from the full decimal expansion of the
 // double. Kept to check put_fixed against.

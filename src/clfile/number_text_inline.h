@@ -4,11 +4,16 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "base/checks.h"
+
 namespace number_text_detail {
 
+// Products of a mantissa and a power of ten, and the rounding comparisons on
+// them, in one piece.
 __extension__ typedef unsigned __int128 u128;
 
 inline constexpr std::uint64_t powers_of_ten[20] = {1ull,
@@ -36,22 +41,60 @@ inline constexpr char two_digits[] = "000102030405060708091011121314151617181920
                                      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                      "8081828384858687888990919293949596979899";
 
+// '0' in every byte of a word.
+inline constexpr std::uint64_t zero_bytes = 0x3030303030303030ull;
+
 // The whole rule, for every double and every count of decimals.
 char* put_fixed_general(char* out, double value, int decimals);
 
-// Decimal digits of v (one for 0). From the bit length: 1233 / 4096 is just
-// below log10(2), so the estimate is the count or one less, and one look at
-// the table tells which; v | 1 has the digits of v.
+// Division by a constant as a multiplication: floor(x multiplier / 2^shift)
+// is floor(x / divisor) for every x <= x_max when multiplier =
+// ceil(2^shift / divisor) and x_max (multiplier divisor - 2^shift) < 2^shift.
+// With x = q divisor + r, r < divisor, the product over 2^shift is
+// q + r / divisor + x (multiplier divisor - 2^shift) / (divisor 2^shift),
+// and the last term stays below 1 / divisor, so the floor is q.
+constexpr bool divides_by_multiplying(std::uint64_t multiplier, int shift, std::uint64_t divisor, std::uint64_t x_max)
+{
+    const u128 power = u128{1} << shift;
+    return u128{multiplier} == (power + divisor - 1) / divisor &&
+           u128{x_max} * (u128{multiplier} * divisor - power) < power;
+}
+
+// Decimal digits of v (one for 0). From the bit length L: the estimate
+// e = floor(L log10(2)), with log10(2) taken a little low, is the count or
+// one less, and one look at the table tells which; v | 1 has the digits of v.
+// 1233 = floor(2^12 log10(2)) = floor(1233.019)
+inline constexpr int digit_estimate_multiplier = 1233;
+inline constexpr int digit_estimate_shift = 12;
+
+// For every bit length L of a 64-bit value, e = floor(L 1233 / 2^12) indexes
+// the table, and the values of that length, 2^(L-1) to 2^L - 1, have e or
+// e + 1 digits: 10^(e-1) <= 2^(L-1) and 2^L - 1 < 10^(e+1).
+constexpr bool digit_estimate_holds()
+{
+    for (int length = 1; length <= 64; ++length) {
+        const int estimate = (length * digit_estimate_multiplier) >> digit_estimate_shift;
+        if (estimate >= static_cast<int>(sizeof powers_of_ten / sizeof powers_of_ten[0])) return false;
+        const u128 power = powers_of_ten[estimate];
+        const u128 lowest = u128{1} << (length - 1);
+        const u128 highest = (u128{1} << length) - 1;
+        if ((estimate > 0 && power / 10 > lowest) || highest >= power * 10) return false;
+    }
+    return true;
+}
+static_assert(digit_estimate_holds(), "the digit estimate is the count or one less");
+
 inline int digit_count(std::uint64_t v)
 {
     const std::uint64_t w = v | 1;
-    const int estimate = ((64 - std::countl_zero(w)) * 1233) >> 12;
+    const int estimate = ((64 - std::countl_zero(w)) * digit_estimate_multiplier) >> digit_estimate_shift;
     return estimate + (w >= powers_of_ten[estimate] ? 1 : 0);
 }
 
 // Exactly `width` digits of v < 10^width, written from the right.
 inline void put_digits_right(char* end, std::uint64_t v, int width)
 {
+    NC2CL_ASSERT(width >= 0 && (width >= 20 || v < powers_of_ten[width]));
     for (; width >= 2; width -= 2) {
         const std::uint64_t rest = v / 100;
         end -= 2;
@@ -65,6 +108,7 @@ inline void put_digits_right(char* end, std::uint64_t v, int width)
 // the fraction first, from the right, then the integer part ("0" at least).
 inline char* put_scaled(char* out, std::uint64_t scaled, int digits, int decimals)
 {
+    NC2CL_ASSERT(digits == digit_count(scaled) && decimals >= 0 && decimals <= number_text_max_decimals);
     const int int_digits = digits > decimals ? digits - decimals : 1;
     char* const end = out + int_digits + (decimals > 0 ? decimals + 1 : 0);
     char* p = end;
@@ -86,26 +130,60 @@ inline char* put_scaled(char* out, std::uint64_t scaled, int digits, int decimal
     return end;
 }
 
+// The lane splits of eight_digits. A lane of four digits, x <= 9999, is
+// split by x / 100, a lane of two, x <= 99, by x / 10, both as
+// multiplications that divide exactly over the values a lane can hold. The
+// product stays inside its lane, so after the shift each lane's quotient
+// sits at the bottom of the lane, and the mask drops the product bits of the
+// lane above that the shift brought down.
+// 10486 = ceil(2^20/100); 10486 * 100 - 2^20 = 24, so exact for 24 x < 2^20, x <= 43690
+inline constexpr std::uint64_t hundreds_multiplier = 10486;
+inline constexpr int hundreds_shift = 20;
+inline constexpr std::uint64_t hundreds_mask = 0x0000007f0000007full; // 7 bits of each 32-bit lane
+// 103 = ceil(2^10/10); 103 * 10 - 2^10 = 6, so exact for 6 x < 2^10, x <= 170
+inline constexpr std::uint64_t tens_multiplier = 103;
+inline constexpr int tens_shift = 10;
+inline constexpr std::uint64_t tens_mask = 0x000f000f000f000full; // 4 bits of each 16-bit lane
+static_assert(divides_by_multiplying(hundreds_multiplier, hundreds_shift, 100, 9999));
+static_assert(9999 * hundreds_multiplier < (std::uint64_t{1} << 32) && 9999 / 100 <= (hundreds_mask & 0xff));
+static_assert(divides_by_multiplying(tens_multiplier, tens_shift, 10, 99));
+static_assert(99 * tens_multiplier < (std::uint64_t{1} << 16) && 99 / 10 <= (tens_mask & 0xff));
+
 // Eight decimal digits of v < 10^8 as ASCII bytes, the first digit in the
 // lowest byte. Each step splits every lane of the word in two at once: four
 // and four digits in 32-bit lanes, two and two in 16-bit lanes, one and one
-// in bytes; the multipliers divide exactly over the values a lane can hold.
-inline std::uint64_t eight_digits(std::uint64_t v)
+// in bytes, the leading half in the lower half of its lane.
+constexpr std::uint64_t eight_digits(std::uint64_t v)
 {
+    NC2CL_ASSERT(v < powers_of_ten[8]);
     const std::uint64_t high = v / 10000;
     const std::uint64_t fours = high | ((v - high * 10000) << 32);
-    const std::uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007f0000007full;
+    const std::uint64_t hundreds = ((fours * hundreds_multiplier) >> hundreds_shift) & hundreds_mask;
     const std::uint64_t twos = ((fours - hundreds * 100) << 16) | hundreds;
-    const std::uint64_t tens = ((twos * 103) >> 10) & 0x000f000f000f000full;
+    const std::uint64_t tens = ((twos * tens_multiplier) >> tens_shift) & tens_mask;
     const std::uint64_t ones = ((twos - tens * 10) << 8) | tens;
-    return ones | 0x3030303030303030ull;
+    return ones | zero_bytes;
 }
+static_assert(eight_digits(0) == zero_bytes && eight_digits(99999999) == 0x3939393939393939ull);
+static_assert(eight_digits(90817263) == 0x3336323731383039ull, "\"90817263\", the first digit lowest");
+
+// put_fixed_short takes whole < 99999999, so that whole + 1 keeps to eight
+// digits.
+inline constexpr std::uint64_t short_whole_limit = 99999999;
+static_assert(short_whole_limit + 1 == powers_of_ten[8]);
+// Of a short value only a distance of at most 2^(shift - 29) below the half
+// can round up: with at most eight digits j = 17 - digits >= 9, and
+// 2^29 <= 10^9.
+inline constexpr int near_tie_shift = 29;
+static_assert((std::uint64_t{1} << near_tie_shift) <= powers_of_ten[17 - 8]);
+// mantissa 10^decimals, decimals <= 2, below 2^60.
+static_assert((std::uint64_t{1} << 53) * powers_of_ten[2] <= (std::uint64_t{1} << 60));
 
 // The shortest common case: one or two decimals and a rounded magnitude of
 // at most eight digits (below 10^6 with two decimals, 10^7 with one), at
-// least one unit of the last decimal. Writes whole words, so up to 16 bytes
-// from `out` may be changed; returns nullptr, having written nothing, for any
-// other value.
+// least one unit of the last decimal. Writes whole words, so up to
+// number_text_in_room_reach bytes from `out` may be changed; returns nullptr,
+// having written nothing, for any other value.
 inline char* put_fixed_short(char* out, double value, int decimals)
 {
     if constexpr (std::endian::native != std::endian::little) return nullptr;
@@ -115,11 +193,11 @@ inline char* put_fixed_short(char* out, double value, int decimals)
     const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const std::uint64_t n = mantissa * powers_of_ten[decimals]; // below 2^60
     const std::uint64_t whole = n >> shift;
-    if (whole == 0 || whole >= 99999999) return nullptr;
+    if (whole == 0 || whole >= short_whole_limit) return nullptr;
     // As in put_fixed: up exactly when 2 remainder 10^j >= 2^shift (10^j - 1),
     // that is when the distance below the half, d = 2^shift - 2 remainder,
     // has d 10^j <= 2^shift; always once the remainder reaches the half.
-    // Here j = 17 - digits >= 9 and 10^9 > 2^29, so a distance above
+    // Here j = 17 - digits >= 9 and 10^9 >= 2^29, so a distance above
     // 2^(shift - 29) never rounds up, and only near-ties need the digit
     // count. Past the half the distance wraps to above 2^63 and skips the
     // test, which keeps the common decision free of branches.
@@ -127,17 +205,21 @@ inline char* put_fixed_short(char* out, double value, int decimals)
     const std::uint64_t remainder = n & (unit - 1);
     const std::uint64_t distance = unit - 2 * remainder;
     bool up = remainder >= unit / 2;
-    if (distance <= unit >> 29) {
-        const std::uint64_t p10 = powers_of_ten[17 - digit_count(whole)];
+    if (distance <= unit >> near_tie_shift) {
+        const int j = 17 - digit_count(whole);
+        NC2CL_ASSERT(j >= 17 - 8);
+        const std::uint64_t p10 = powers_of_ten[j];
         up = u128{distance} * p10 <= unit;
     }
     const std::uint64_t text = eight_digits(whole + (up ? 1 : 0));
 
     // Integer digits without their leading zeros (one digit at least), then
-    // the point and the decimals.
+    // the point and the decimals: a sign, one word at most seven bytes into
+    // the text and one more word, 1 + 7 + 8 = number_text_in_room_reach bytes.
+    static_assert(1 + 7 + 8 == number_text_in_room_reach);
     const int int_width = 8 - decimals;
     const std::uint64_t int_mask = (std::uint64_t{1} << (8 * int_width)) - 1;
-    const std::uint64_t int_values = (text - 0x3030303030303030ull) & int_mask;
+    const std::uint64_t int_values = (text - zero_bytes) & int_mask;
     const int leading = std::countr_zero(int_values | (std::uint64_t{1} << (8 * (int_width - 1)))) / 8;
     const std::uint64_t int_text = (text & int_mask) >> (8 * leading);
     const std::uint64_t fraction_text = ((text >> (8 * int_width)) << 8) | '.';
@@ -153,6 +235,7 @@ inline char* put_fixed_short(char* out, double value, int decimals)
 inline char* put_fixed(char* out, double value, int decimals)
 {
     using namespace number_text_detail;
+    NC2CL_ASSERT(decimals >= 0 && decimals <= number_text_max_decimals);
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
     const int shift = 1075 - biased; // |value| = m = mantissa / 2^shift
@@ -164,7 +247,9 @@ inline char* put_fixed(char* out, double value, int decimals)
         // significant digit (unit u = 10^(k-17)). The two roundings together
         // then round up exactly when m >= tie - u/2: the result is
         // floor(m 10^d + (1 + 10^-j) / 2), that is whole + 1 exactly when
-        // 2 remainder 10^j >= 2^shift (10^j - 1).
+        // 2 remainder 10^j >= 2^shift (10^j - 1): with remainder < 2^64 and
+        // j <= 16, both sides are below 2^65 10^16 < 2^128.
+        static_assert(powers_of_ten[16] < (std::uint64_t{1} << 63));
         const u128 n = u128{mantissa} * powers_of_ten[decimals];
         const u128 whole = n >> shift;
         if (whole != 0 && (whole >> 64) == 0) {
@@ -187,8 +272,7 @@ inline char* put_fixed(char* out, double value, int decimals)
     return put_fixed_general(out, value, decimals);
 }
 
-// put_fixed for writers whose room goes on after the text: bytes past the
-// returned end, up to 16 from `out`, may be changed.
+// The short text where it applies, put_fixed otherwise.
 inline char* put_fixed_in_room(char* out, double value, int decimals)
 {
     if (char* end = number_text_detail::put_fixed_short(out, value, decimals)) return end;

@@ -1,5 +1,6 @@
 #include "clfile/statements.h"
 
+#include "base/checks.h"
 #include "clfile/number_text.h"
 #include "clfile/statement_texts.h"
 
@@ -23,9 +24,13 @@ void write_header_statement(ClOutput& out)
 
 void write_tool_statement(ClOutput& out, std::string_view tool_name)
 {
+    NC2CL_ASSERT(tool_word.size() + tool_name.size() + line_end.size() <= cl_statement_capacity);
     char* at = put_text(cl_reserve(out), tool_word);
     finish_line(out, put_text(at, tool_name));
 }
+
+// The word, then three numbers, each followed by a comma or the line end.
+static_assert(start_word.size() + 3 * (number_text_capacity + 1) + line_end.size() <= cl_statement_capacity);
 
 void write_start_statement(ClOutput& out, double x, double y, double z)
 {
@@ -38,6 +43,13 @@ void write_feed_statement(ClOutput& out, double feed)
     char* at = put_text(cl_reserve(out), feed_word);
     finish_line(out, put_fixed_in_room(at, feed, feed_decimals));
 }
+
+// The word, then the centre, the axis and the radius, each followed by a
+// comma or the line end.
+static_assert(circle_word.size() + 4 * (number_text_capacity + 1) + clockwise_axis_text.size() + 1 +
+                  line_end.size() <=
+              cl_statement_capacity);
+static_assert(counter_clockwise_axis_text.size() <= clockwise_axis_text.size());
 
 void write_circle_statement(ClOutput& out, double centre_x, double centre_y, double z, bool clockwise,
                             double radius)

@@ -31,8 +31,11 @@ inline char* put_point_coordinates(ClOutput& out, char* at, double x, double y, 
         out.z_length = static_cast<std::size_t>(put_fixed_in_room(out.z_text, z, coordinate_decimals) - out.z_text);
         out.z_bits = z_bits;
     }
-    // The statement's reserved room takes a fixed copy of a short text.
+    // The statement's reserved room takes a fixed copy of a short text: the
+    // copy stays within the Z text it reads and within the room of the number
+    // it writes.
     constexpr std::size_t short_text = 16;
+    static_assert(short_text <= sizeof(ClOutput::z_text) && short_text <= number_text_capacity);
     if (out.z_length <= short_text) std::memcpy(at, out.z_text, short_text);
     else std::memcpy(at, out.z_text, out.z_length);
     return at + out.z_length;
@@ -41,6 +44,9 @@ inline char* put_point_coordinates(ClOutput& out, char* at, double x, double y, 
 inline void finish_line(ClOutput& out, char* at) { cl_commit(out, put_text(at, line_end)); }
 
 } // namespace statement_detail
+
+// The word, then three numbers, each followed by a comma or the line end.
+static_assert(point_word.size() + 3 * (number_text_capacity + 1) + line_end.size() <= cl_statement_capacity);
 
 inline void write_point_statement(ClOutput& out, double x, double y, double z)
 {
