@@ -7,6 +7,7 @@
 #include <string>
 
 #include "clfile/cl_reader.h"
+#include "base/standard_streams.h"
 #include "clview/check_program.h"
 #include "clview/options.h"
 #include "clview/picture.h"
@@ -55,6 +56,7 @@ bool read_file(const std::string& name, ClFile& cl, std::string& error, std::str
 
 int main(int argc, char** argv)
 {
+    use_binary_standard_streams();
     Options options{};
     std::string error;
     if (!parse_options(argc, argv, options, error)) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/standard_streams.h"
 #include "driver/batch_run.h"
 #include "driver/command_line.h"
 #include "driver/run_conversion.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char** argv)
 {
+    use_binary_standard_streams();
     const CommandLine line = parse_command_line(argc, argv);
     switch (line.form) {
     case CommandForm::dialogue: {

@@ -1,5 +1,7 @@
 #include "support/pty_run.h"
 
+#include "support/run_binary.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -60,8 +62,7 @@ int remaining_ms(Clock::time_point deadline)
 PtyRun pty_start(const std::filesystem::path& cwd, const char* binary, const PtyOptions& options)
 {
     // Everything the child needs is built before the fork.
-    std::vector<std::string> argv_text{binary};
-    argv_text.insert(argv_text.end(), options.args.begin(), options.args.end());
+    std::vector<std::string> argv_text = command_words(binary, options.args);
     std::vector<char*> argv;
     for (std::string& arg : argv_text) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -101,7 +102,7 @@ PtyRun pty_start(const std::filesystem::path& cwd, const char* binary, const Pty
             ::dup2(null, 2);
         }
         if (::chdir(dir.c_str()) != 0) ::_exit(126);
-        ::execve(binary, argv.data(), envp.data());
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     if (options.piped_input) {

@@ -49,6 +49,26 @@ bool ScratchDir::exists(const std::string& name) const
     return std::filesystem::exists(std::filesystem::symlink_status(path / name, ignored));
 }
 
+bool testing_windows_build()
+{
+    const char* exe = std::getenv("NC2CL_TEST_EXE");
+    return exe != nullptr && *exe != '\0';
+}
+
+std::vector<std::string> command_words(const char* binary, const std::vector<std::string>& args)
+{
+    std::vector<std::string> words;
+    if (std::string_view(binary) == NC2CL_BINARY && testing_windows_build()) {
+        const char* loader = std::getenv("NC2CL_TEST_WINE");
+        words.emplace_back(loader != nullptr && *loader != '\0' ? loader : "/usr/lib/wine/wine64");
+        words.emplace_back(std::getenv("NC2CL_TEST_EXE"));
+    } else {
+        words.emplace_back(binary);
+    }
+    words.insert(words.end(), args.begin(), args.end());
+    return words;
+}
+
 BinaryRun run_binary(const std::filesystem::path& cwd, std::string_view replies, const char* stdin_path, const char* binary)
 {
     std::signal(SIGPIPE, SIG_IGN);
@@ -69,10 +89,12 @@ BinaryRun run_binary(const std::filesystem::path& cwd, std::string_view replies,
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
 
-    std::string program = binary;
-    char* argv[] = {program.data(), nullptr};
+    std::vector<std::string> words = command_words(binary, {});
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_t child = 0;
-    int spawned = posix_spawn(&child, binary, &actions, &attributes, argv, environ);
+    int spawned = posix_spawn(&child, words[0].c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     ::close(to_child[0]);
@@ -147,13 +169,12 @@ CommandRun run_command(const std::filesystem::path& cwd, const std::vector<std::
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
 
-    std::vector<std::string> words{binary};
-    words.insert(words.end(), args.begin(), args.end());
+    std::vector<std::string> words = command_words(binary, args);
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_t child = 0;
-    int spawned = posix_spawn(&child, binary, &actions, &attributes, argv.data(), environ);
+    int spawned = posix_spawn(&child, words[0].c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     ::close(to_child[0]);

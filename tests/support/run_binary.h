@@ -1,11 +1,22 @@
 // Runs the real converter as the shop runs it: in a directory of its own,
 // with the operator's replies piped to standard input and no terminal.
+//
+// The same runs test the Windows build: with NC2CL_TEST_EXE naming
+// nc2cl.exe, every run of the converter starts it under the wine loader
+// (NC2CL_TEST_WINE, by default /usr/lib/wine/wine64) instead.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// True when the converter under test is the Windows build.
+bool testing_windows_build();
+
+// The command that starts `binary` with `args`: the converter under test
+// stands for NC2CL_BINARY.
+std::vector<std::string> command_words(const char* binary, const std::vector<std::string>& args);
 
 struct BinaryRun {
     int exit_status = -1; // the process's exit status, or -1 when it did not exit normally
