@@ -838,3 +838,62 @@ TEST(ClviewPicture, StraightMovesKeepTheirColourAfterTheFirstDifference)
 }
 
 } // namespace
+
+namespace {
+
+// The "L" steps of the path element whose stroke is `colour`.
+std::size_t steps_in(const std::string& svg, const std::string& colour)
+{
+    std::size_t steps = 0;
+    for (std::size_t at = svg.find("<path d=\""); at != std::string::npos; at = svg.find("<path d=\"", at + 1)) {
+        const std::size_t end = svg.find('>', at);
+        const std::string element = svg.substr(at, end - at);
+        if (element.find(" stroke=\"" + colour + "\"") != std::string::npos) steps += count_of(element, " L");
+    }
+    return steps;
+}
+
+// A long path is drawn at the picture's resolution: points on the line
+// between their neighbours are left out, the corners stay.
+TEST(ClviewPicture, LongPathKeepsOnlyWhatThePictureShows)
+{
+    std::string program = "G01 F250\n";
+    for (int i = 0; i < 2000; ++i) program += "X10\n";
+    program += "Y10000\n";
+    // Back with a zigzag of a hundredth, a tenth of a pixel on a page of 200 mm.
+    for (int i = 0; i < 2000; ++i) program += i % 2 == 0 ? "X-10 Y1\n" : "X-10 Y-1\n";
+    ScratchDir dir;
+    convert(dir, program, "2 T1 0 0 0");
+    ViewRun run = run_clview(dir.path, {"--svg", "long.svg", "PART1_t.dat"});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const std::string svg = dir.read("long.svg");
+    // Along X, up, and back: three lines of 4001 moves.
+    EXPECT_EQ(steps_in(svg, "#1f5fa8"), 3u) << svg;
+    // The subtitle still counts every move of the file.
+    EXPECT_NE(svg.find("tool T1, 4001 moves, 0 arcs"), std::string::npos);
+    if (have("xmllint") && have("rsvg-convert")) expect_valid_svg(dir, "long.svg");
+}
+
+// The points of a reported block are never left out.
+TEST(ClviewPicture, ReportedBlockKeepsEveryPoint)
+{
+    std::string program = "G01 F250\n";
+    for (int i = 0; i < 500; ++i) program += "X1\n";
+    // A new feed after the arc ends the file's run of the arc's points.
+    program += "G03 X-3500 Y500 I2000 J1500\nG01 F300\n";
+    for (int i = 0; i < 500; ++i) program += "X1\n";
+    ScratchDir dir;
+    convert(dir, program, "2 T1 40 20 0");
+    ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "--svg", "reported.svg", "PART1_t.dat"});
+    EXPECT_EQ(run.exit_status, 1) << run.out;
+    const std::string file = dir.read("PART1_t.dat");
+    const std::size_t surface = file.find("SURFACE/");
+    const std::size_t arc_points = count_of(file.substr(surface, file.find("FEDRAT/", surface) - surface), "GOTO/");
+    EXPECT_GE(arc_points, 4u);
+    const std::string svg = dir.read("reported.svg");
+    EXPECT_EQ(steps_in(svg, "#d62728"), arc_points) << svg;
+    // The straight lines before and after the arc, one step each.
+    EXPECT_EQ(steps_in(svg, "#1f5fa8"), 2u) << svg;
+}
+
+} // namespace
