@@ -94,10 +94,20 @@ void convert(const ScratchDir& dir, const std::string& program, const std::strin
 }
 
 // What stands from the line that starts with `heading` to the end.
-std::string section(const std::string& out, const std::string& heading)
+std::string from_heading(const std::string& out, const std::string& heading)
 {
     const std::size_t at = out.find("\n" + heading);
     return at == std::string::npos ? "(no " + heading + ")" : out.substr(at + 1);
+}
+
+// What stands from the line that starts with `heading` to the blank line
+// that ends its section, or to the end.
+std::string section(const std::string& out, const std::string& heading)
+{
+    const std::size_t at = out.find("\n" + heading);
+    if (at == std::string::npos) return "(no " + heading + ")";
+    const std::size_t end = out.find("\n\n", at + 1);
+    return out.substr(at + 1, end == std::string::npos ? std::string::npos : end + 1 - (at + 1));
 }
 
 std::string lines(const std::vector<std::string>& texts)
@@ -328,6 +338,116 @@ TEST(ClviewArcCheck, BlockTextIsShownPrintable)
         << run.out;
 }
 
+struct WordCase {
+    const char* name;
+    std::string program;
+    std::vector<std::string> report; // the word check, from its heading on
+};
+
+class ClviewWordCheck : public ::testing::TestWithParam<WordCase> {};
+
+TEST_P(ClviewWordCheck, NamesWhatTheConverterReadsOtherwise)
+{
+    const WordCase& c = GetParam();
+    ScratchDir dir;
+    convert(dir, c.program, "2 T1 50 50 0");
+    ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "PART1_t.dat"});
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("\n  the file is exactly what nc2cl writes for this program:"), std::string::npos) << run.out;
+    EXPECT_EQ(section(run.out, "Word check:"), lines(c.report));
+    // Nothing else is reported in these programs: the words decide the status.
+    EXPECT_NE(run.out.find("\nArc check: "), std::string::npos);
+    const bool arcs_clean = section(run.out, "Arc check:").find("none reported") != std::string::npos;
+    EXPECT_EQ(run.exit_status, c.report.size() > 1 || !arcs_clean ? 1 : 0) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, ClviewWordCheck,
+    ::testing::Values(
+        WordCase{"letter_in_a_comment_with_a_value", "(MOVE TO X5) G01 X500\n",
+                 {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: (MOVE TO X5) G01 X500",
+                  "    X in a comment (column 10) is the first X of the line: the converter takes X5 from the comment "
+                  "and ignores X500 (column 18)"}},
+        WordCase{"letter_in_a_comment_without_a_value", "G01 X100 (FEED) F512\n",
+                 {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: G01 X100 (FEED) F512",
+                  "    F in a comment (column 11) is the first F of the line, with no value after it: the converter "
+                  "takes the block as having no F word and ignores F512 (column 17)"}},
+        WordCase{"code_in_a_comment", "G01 X100 (THEN G02)\nY100\n",
+                 {"Word check: 2 blocks, 1 reported", "PART1.TXT:1: word read otherwise: G01 X100 (THEN G02)",
+                  "    G02 (column 16) stands in a comment: the converter acts on it, clockwise arcs from here on"}},
+        WordCase{"letter_twice", "G01 X100 Y50 X200\n",
+                 {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: G01 X100 Y50 X200",
+                  "    X appears more than once: the converter takes X100 (column 5) and ignores X200 (column 14)"}},
+        WordCase{"letter_three_times", "G01 Y1 Y2 Y3\n",
+                 {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: G01 Y1 Y2 Y3",
+                  "    Y appears more than once: the converter takes Y1 (column 5) and ignores Y2 (column 8), Y3 (column 11)"}},
+        WordCase{"letter_without_a_value", "G01 X 100 Y50\n",
+                 {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: G01 X 100 Y50",
+                  "    X (column 5) has no value right after it: the converter takes the block as having no X word"}},
+        WordCase{"code_without_a_value", "G 02 X-500 Y500 I500\n",
+                 {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: G 02 X-500 Y500 I500",
+                  "    G (column 1) has no value right after it: the converter skips it"}},
+        WordCase{"lower_case_words", "G01 x100 Y50 f512\n",
+                 {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: G01 x100 Y50 f512",
+                  "    x100 (column 5) is in lower case: the converter does not read it as X",
+                  "    f512 (column 14) is in lower case: the converter does not read it as F"}},
+        WordCase{"absolute_coordinates", "G90 G01 X100 Y100\n",
+                 {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: G90 G01 X100 Y100",
+                  "    G90 (column 1): absolute coordinates, a code the converter does not know: it reads every X, Y "
+                  "and Z as an increment"}},
+        WordCase{"inch_in_both_codes", "G20 G01 X100\nG70 Y100\n",
+                 {"Word check: 2 blocks, 2 reported", "PART1.TXT:1: word read otherwise: G20 G01 X100",
+                  "    G20 (column 1): inch, a code the converter does not know: it reads every value in hundredths of "
+                  "a millimetre",
+                  "PART1.TXT:2: word read otherwise: G70 Y100",
+                  "    G70 (column 1): inch, a code the converter does not know: it reads every value in hundredths of "
+                  "a millimetre"}},
+        WordCase{"radius_in_an_arc_block", "G03 X-500 Y500 I500 R500\n",
+                 {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: G03 X-500 Y500 I500 R500",
+                  "    R500 (column 21): radius programming is not read: the converter takes the circle from I and J "
+                  "alone"}},
+        WordCase{"rapid_move_in_arc_mode", "G02 X500 Y-500 J500\nG00 X100\nG0 Y100\n",
+                 {"Word check: 3 blocks, 2 reported", "PART1.TXT:2: word read otherwise: G00 X100",
+                  "    G00 (column 1): a rapid move, a code the converter does not know: the arc mode stays and the "
+                  "block is converted as a clockwise arc (G02)",
+                  "PART1.TXT:3: word read otherwise: G0 Y100",
+                  "    G0 (column 1): a rapid move, a code the converter does not know: the arc mode stays and the "
+                  "block is converted as a clockwise arc (G02)"}},
+        WordCase{"rest_of_a_long_line", std::string(96, ' ') + "X100 Y100\n",
+                 {"Word check: 2 blocks, 1 reported", "PART1.TXT:1:99: word read otherwise: 00 Y100",
+                  "    the rest of a line longer than 98 bytes: the converter reads it as a block of its own"}},
+        WordCase{"comment_left_open_by_the_cut", "G01 X100 (" + std::string(88, '.') + "X5) Y100\n",
+                 {"Word check: 2 blocks, 1 reported", "PART1.TXT:1:99: word read otherwise: X5) Y100",
+                  "    the rest of a line longer than 98 bytes: the converter reads it as a block of its own",
+                  "    X in a comment (column 99) is the first X of the line: the converter takes X5 from the comment"}},
+        // Read as meant, or ignored without harm.
+        WordCase{"block_numbers_and_machine_words", "%\nN10 G01 X100 Y100 F512 M03 S1200 T4\nN20 X-100 M05\n",
+                 {"Word check: 3 blocks, none reported"}},
+        WordCase{"comments_without_address_letters", "(ROUGH PASS) G01 X100\n(MM: 0.01) Y100\n",
+                 {"Word check: 2 blocks, none reported"}},
+        WordCase{"codes_without_effect_on_the_path", "G91 G21 G01 X100\nG0 Y100\nG17 G02 X500 Y-500 J500\n",
+                 {"Word check: 3 blocks, none reported"}},
+        WordCase{"every_code_read_once_each", "N1 G01 N2 G03 X-500 Y500 I500\n",
+                 {"Word check: 1 block, none reported"}},
+        WordCase{"radius_outside_arc_mode", "G01 X100 R5\n", {"Word check: 1 block, none reported"}},
+        WordCase{"long_line_of_blanks", std::string(150, ' ') + "\nG01 X100\n", {"Word check: 3 blocks, none reported"}}),
+    [](const ::testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
+
+// The example programs of the README read as they are meant.
+class ClviewWordCheckExamples : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ClviewWordCheckExamples, ReportNothing)
+{
+    const std::string name = GetParam();
+    ViewRun run = run_clview(NC2CL_EXAMPLES, {"--program", name + ".TXT", name + "_t.dat"});
+    EXPECT_EQ(run.err, "");
+    const std::string report = section(run.out, "Word check:");
+    EXPECT_EQ(report.substr(report.find(','), std::string::npos), ", none reported\n") << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ClviewWordCheckExamples, ::testing::Values("PART1", "POCKET", "BADARCS"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 TEST(ClviewProgram, EmptyProgramMatchesItsFourLineFile)
 {
     ScratchDir dir;
@@ -335,11 +455,11 @@ TEST(ClviewProgram, EmptyProgramMatchesItsFourLineFile)
     ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "PART1_t.dat"});
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(section(run.out, "Part program"),
+    EXPECT_EQ(from_heading(run.out, "Part program"),
               lines({"Part program PART1.TXT, controller H33 or H55 (both give this file), start point 0.00,0.00,20.00 "
                      "(from FROM)",
                      "  the file is exactly what nc2cl writes for this program: 4 statements from 0 blocks", "",
-                     "Arc check: 0 blocks in arc mode, none reported"}));
+                     "Arc check: 0 blocks in arc mode, none reported", "", "Word check: 0 blocks, none reported"}));
 }
 
 struct MismatchCase {
@@ -363,7 +483,7 @@ TEST_P(ClviewMismatch, ShowsTheFirstDifferingLine)
     ViewRun run = run_clview(dir.path, args);
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.err, "");
-    const std::string replay = section(run.out, "Part program");
+    const std::string replay = from_heading(run.out, "Part program");
     EXPECT_EQ(replay.substr(0, replay.find("\n\nArc check:") + 1), lines(c.replay));
 }
 
@@ -715,6 +835,65 @@ TEST(ClviewPicture, StraightMovesKeepTheirColourAfterTheFirstDifference)
               std::string::npos)
         << tampered.out;
     EXPECT_EQ(path_strokes(dir.read("tampered.svg")), (std::vector<std::string>{straight, ink}));
+}
+
+} // namespace
+
+namespace {
+
+// The "L" steps of the path element whose stroke is `colour`.
+std::size_t steps_in(const std::string& svg, const std::string& colour)
+{
+    std::size_t steps = 0;
+    for (std::size_t at = svg.find("<path d=\""); at != std::string::npos; at = svg.find("<path d=\"", at + 1)) {
+        const std::size_t end = svg.find('>', at);
+        const std::string element = svg.substr(at, end - at);
+        if (element.find(" stroke=\"" + colour + "\"") != std::string::npos) steps += count_of(element, " L");
+    }
+    return steps;
+}
+
+// A long path is drawn at the picture's resolution: points on the line
+// between their neighbours are left out, the corners stay.
+TEST(ClviewPicture, LongPathKeepsOnlyWhatThePictureShows)
+{
+    std::string program = "G01 F250\n";
+    for (int i = 0; i < 2000; ++i) program += "X10\n";
+    program += "Y10000\n";
+    // Back with a zigzag of a hundredth, a tenth of a pixel on a page of 200 mm.
+    for (int i = 0; i < 2000; ++i) program += i % 2 == 0 ? "X-10 Y1\n" : "X-10 Y-1\n";
+    ScratchDir dir;
+    convert(dir, program, "2 T1 0 0 0");
+    ViewRun run = run_clview(dir.path, {"--svg", "long.svg", "PART1_t.dat"});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const std::string svg = dir.read("long.svg");
+    // Along X, up, and back: three lines of 4001 moves.
+    EXPECT_EQ(steps_in(svg, "#1f5fa8"), 3u) << svg;
+    // The subtitle still counts every move of the file.
+    EXPECT_NE(svg.find("tool T1, 4001 moves, 0 arcs"), std::string::npos);
+    if (have("xmllint") && have("rsvg-convert")) expect_valid_svg(dir, "long.svg");
+}
+
+// The points of a reported block are never left out.
+TEST(ClviewPicture, ReportedBlockKeepsEveryPoint)
+{
+    std::string program = "G01 F250\n";
+    for (int i = 0; i < 500; ++i) program += "X1\n";
+    // A new feed after the arc ends the file's run of the arc's points.
+    program += "G03 X-3500 Y500 I2000 J1500\nG01 F300\n";
+    for (int i = 0; i < 500; ++i) program += "X1\n";
+    ScratchDir dir;
+    convert(dir, program, "2 T1 40 20 0");
+    ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "--svg", "reported.svg", "PART1_t.dat"});
+    EXPECT_EQ(run.exit_status, 1) << run.out;
+    const std::string file = dir.read("PART1_t.dat");
+    const std::size_t surface = file.find("SURFACE/");
+    const std::size_t arc_points = count_of(file.substr(surface, file.find("FEDRAT/", surface) - surface), "GOTO/");
+    EXPECT_GE(arc_points, 4u);
+    const std::string svg = dir.read("reported.svg");
+    EXPECT_EQ(steps_in(svg, "#d62728"), arc_points) << svg;
+    // The straight lines before and after the arc, one step each.
+    EXPECT_EQ(steps_in(svg, "#1f5fa8"), 2u) << svg;
 }
 
 } // namespace

@@ -66,6 +66,9 @@ void judge_blocks(ProgramCheck& check)
         }
         check.reports.push_back(report);
     }
+    for (std::size_t i = 0; i < check.replay.blocks.size(); ++i) {
+        if (!check.replay.blocks[i].word_findings.empty()) check.word_reports.push_back(i);
+    }
 }
 
 std::string location(const std::string& program, const ReplayedBlock& block)
@@ -215,6 +218,19 @@ void print_check(std::FILE* out, const std::string& program, const ClFile& cl, c
     if (check.reports.empty()) std::fprintf(out, "none reported\n");
     else std::fprintf(out, "%zu reported\n", check.reports.size());
     for (const BlockReport& report : check.reports) print_report(out, program, check, report);
+
+    const std::size_t blocks = check.replay.blocks.size();
+    std::fprintf(out, "\nWord check: %zu %s, ", blocks, blocks == 1 ? "block" : "blocks");
+    if (check.word_reports.empty()) std::fprintf(out, "none reported\n");
+    else std::fprintf(out, "%zu reported\n", check.word_reports.size());
+    for (std::size_t index : check.word_reports) {
+        const ReplayedBlock& block = check.replay.blocks[index];
+        std::fprintf(out, "%s word read otherwise: %s\n", location(program, block).c_str(), printable(block.text).c_str());
+        for (const std::string& finding : block.word_findings) std::fprintf(out, "    %s\n", printable(finding).c_str());
+    }
 }
 
-bool check_found_something(const ProgramCheck& check) { return !check.matches || !check.reports.empty(); }
+bool check_found_something(const ProgramCheck& check)
+{
+    return !check.matches || !check.reports.empty() || !check.word_reports.empty();
+}

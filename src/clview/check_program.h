@@ -36,11 +36,13 @@ struct ProgramCheck {
     std::size_t matching_lines; // leading lines that file and conversion share
     std::size_t arc_blocks;     // blocks in arc mode that moved, refused ones included
     std::vector<BlockReport> reports;
+    std::vector<std::size_t> word_reports; // blocks with words read otherwise than meant
 };
 
 bool check_program(const ClFile& cl, const CheckSettings& settings, ProgramCheck& check, std::string& error);
 
 void print_check(std::FILE* out, const std::string& program, const ClFile& cl, const ProgramCheck& check);
 
-// Whether the check found anything: a file that differs, or a reported block.
+// Whether the check found anything: a file that differs, a reported block
+// or a word read otherwise than meant.
 bool check_found_something(const ProgramCheck& check);

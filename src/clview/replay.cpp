@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "clfile/statements.h"
+#include "clview/word_check.h"
 #include "conversion/block_loop.h"
 #include "conversion/conversion_start.h"
 #include "motion/block_motion.h"
@@ -35,6 +36,7 @@ struct ByteRange {
 struct ReplayWatch {
     Replay* replay;
     std::vector<ByteRange>* ranges;
+    WordCheckCarry words;
 };
 
 bool block_interpreted(void* context, const ConversionState& state)
@@ -52,6 +54,7 @@ bool block_interpreted(void* context, const ConversionState& state)
     block.end_y = state.pos_y;
     block.end_z = state.pos_z;
     block.feed_given = state.feed_given == 1;
+    block.word_findings = check_block_words({block.text, block.column, state.motion_mode}, watch.words);
     switch (block_motion(state)) {
     case BlockMotion::none: block.motion = ReplayedMotion::none; break;
     case BlockMotion::dwell: block.motion = ReplayedMotion::dwell; break;
@@ -149,7 +152,7 @@ bool replay_program(const std::string& path, const ReplaySettings& settings, Rep
     write_tool_statement(out, state->tool_name);
     write_start_statement(out, state->prev_x, state->prev_y, state->prev_z);
     std::vector<ByteRange> ranges;
-    ReplayWatch watch{&replay, &ranges};
+    ReplayWatch watch{&replay, &ranges, {}};
     const BlockWatch block_watch{&watch, block_interpreted, block_emitted};
     const bool read = convert_all_blocks(*state, &block_watch);
     write_end_statement(out);

@@ -33,6 +33,7 @@ struct ReplayedBlock {
     double end_x, end_y, end_z;       // and where it ends
     std::size_t first_statement;      // 0-based line of the first statement it wrote
     std::size_t statement_count;
+    std::vector<std::string> word_findings; // words the converter reads otherwise than meant
 };
 
 struct ReplaySettings {

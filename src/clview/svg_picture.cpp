@@ -12,8 +12,7 @@
 
 namespace {
 
-// Beyond these, points get no dots and blocks no notes: the picture would drown.
-constexpr std::size_t dotted_moves = 400;
+// Beyond these blocks get no notes: the picture would drown.
 constexpr std::size_t noted_blocks = 60;
 
 constexpr const char* straight_colour = "#1f5fa8";
@@ -28,32 +27,6 @@ constexpr const char* halo = R"( stroke="#ffffff" stroke-width="3" paint-order="
 std::size_t count_lines(const std::string& text)
 {
     return text.empty() ? 0 : static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-}
-
-Extent extent_of(const Picture& picture)
-{
-    Extent e{picture.start_x, picture.start_x, picture.start_y, picture.start_y};
-    for (const PictureMove& m : picture.moves) {
-        e.min_x = std::min(e.min_x, m.x);
-        e.max_x = std::max(e.max_x, m.x);
-        e.min_y = std::min(e.min_y, m.y);
-        e.max_y = std::max(e.max_y, m.y);
-    }
-    return e;
-}
-
-// The path's length on the page, in pixels.
-double path_pixels(const Frame& f, const Picture& picture)
-{
-    double length = 0;
-    double x = picture.start_x;
-    double y = picture.start_y;
-    for (const PictureMove& m : picture.moves) {
-        length += std::hypot(m.x - x, m.y - y) * f.scale;
-        x = m.x;
-        y = m.y;
-    }
-    return length;
 }
 
 std::string grid_value(double k, const Grid& g) { return fixed(k * g.step, g.decimals); }
@@ -148,10 +121,6 @@ const char* colour_of(int style) { return style == 2 ? warning_colour : (style =
 
 double width_of(int style) { return style == 2 ? 2.4 : (style == 1 ? 1.8 : 1.4); }
 
-// Circles shared by several arcs are drawn once; past this many they would
-// only hide the path, and only those of reported blocks are drawn.
-constexpr std::size_t drawn_circles = 300;
-
 struct CircleKey {
     double x, y, radius;
     bool operator<(const CircleKey& o) const
@@ -169,7 +138,7 @@ std::vector<PictureCircle> circles_to_draw(const Picture& picture, bool& all)
         if (c.reported) reported.push_back(c);
         else if (seen.insert({c.x, c.y, c.radius}).second) distinct.push_back(c);
     }
-    all = distinct.size() <= drawn_circles;
+    all = distinct.size() <= drawn_circles && !picture.too_many_circles;
     if (!all) distinct.clear();
     distinct.insert(distinct.end(), reported.begin(), reported.end());
     return distinct;
@@ -194,13 +163,13 @@ void draw_circles(std::string& svg, const Frame& f, const std::vector<PictureCir
 // a few hundred elements.
 void draw_moves(std::string& svg, const Frame& f, const Picture& picture)
 {
-    const double thinning = line_thinning(f, path_pixels(f, picture));
+    const double thinning = line_thinning(f, picture.path_pixels);
     std::string d;
     int current = -1;
     double last_x = px(f, picture.start_x);
     double last_y = py(f, picture.start_y);
     std::string dots;
-    const bool dotted = picture.moves.size() <= dotted_moves;
+    const bool dotted = picture.dotted;
     const auto flush = [&]() {
         if (d.empty()) return;
         svg += svg_path(d, attribute("stroke", colour_of(current)) +
@@ -309,7 +278,7 @@ void draw_heading(std::string& svg, const Frame& f, const Grid& g, const Picture
 
 std::string svg_document(const Picture& picture)
 {
-    const Frame f = frame_of(extent_of(picture), count_lines(picture.subtitle));
+    const Frame f = frame_of(picture.extent, count_lines(picture.subtitle));
     const Grid g = grid_of(f);
     std::string svg;
     svg += svg_open(f.canvas_width, f.canvas_height, "DejaVu Sans, Verdana, Arial, sans-serif");

@@ -1,0 +1,229 @@
+#include "clview/word_check.h"
+
+#include <array>
+#include <string>
+
+#include "blocks/read_word.h"
+#include "blocks/word_values.h"
+#include "record/conversion_state.h"
+
+namespace {
+
+// The letters the converter reads; of all but G only the first in the line.
+constexpr std::string_view read_letters = "XYZIJFG";
+
+// Value texts longer than the converter's buffers count as no value.
+constexpr std::size_t coordinate_capacity = 20;
+constexpr std::size_t code_capacity = 12;
+
+struct Word {
+    std::size_t at;         // offset in the block
+    std::size_t length;     // of the value text, 0 for none the converter takes
+    bool in_comment;
+};
+
+std::size_t capacity_of(char letter) { return letter == 'F' || letter == 'G' ? code_capacity : coordinate_capacity; }
+
+// Which bytes of the block stand in a parenthesised comment.
+std::vector<bool> comment_bytes(std::string_view text, WordCheckCarry& carry)
+{
+    std::vector<bool> inside(text.size(), false);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '(') carry.in_comment = true;
+        inside[i] = carry.in_comment;
+        if (text[i] == ')') carry.in_comment = false;
+    }
+    return inside;
+}
+
+std::size_t value_length(std::string_view text, std::size_t letter_at, std::size_t capacity)
+{
+    std::size_t n = 0;
+    while (letter_at + 1 + n < text.size() && is_value_char(text[letter_at + 1 + n])) ++n;
+    return n >= capacity ? 0 : n;
+}
+
+std::vector<Word> words_of(std::string_view text, const std::vector<bool>& inside, char letter)
+{
+    std::vector<Word> words;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == letter) words.push_back({i, value_length(text, i, capacity_of(letter)), inside[i]});
+    }
+    return words;
+}
+
+struct Reading {
+    std::string_view text;
+    std::size_t column; // of the block's first byte
+};
+
+std::string word_text(const Reading& r, const Word& w) { return std::string(r.text.substr(w.at, 1 + w.length)); }
+
+std::string column_of(const Reading& r, const Word& w) { return "(column " + std::to_string(r.column + w.at) + ")"; }
+
+std::string named(const Reading& r, const Word& w)
+{
+    std::string text = word_text(r, w);
+    text += ' ';
+    text += column_of(r, w);
+    return text;
+}
+
+// " and ignores X500 (column 14)" for the words after the first.
+std::string ignored(const Reading& r, const std::vector<Word>& words)
+{
+    std::string text;
+    for (std::size_t k = 1; k < words.size(); ++k) {
+        if (words[k].in_comment) continue;
+        text += text.empty() ? " and ignores " : ", ";
+        text += named(r, words[k]);
+    }
+    return text;
+}
+
+// A G word's code as the converter converts it, or false for none.
+bool code_of(const Reading& r, const Word& w, int& code)
+{
+    if (w.length == 0) return false;
+    const std::string value(r.text.substr(w.at + 1, w.length));
+    return convert_int_word(value.c_str(), code);
+}
+
+const char* code_effect(int code)
+{
+    switch (code) {
+    case 1: return "straight moves from here on";
+    case 2: return "clockwise arcs from here on";
+    case 3: return "counter-clockwise arcs from here on";
+    case 4: return "a dwell: the block's X word does not move the tool";
+    case 17: return "arcs in the XY plane";
+    case 18: return "arcs in the XZ plane, which it refuses";
+    case 19: return "arcs in the YZ plane, which it refuses";
+    default: return nullptr;
+    }
+}
+
+// X, Y, Z, I, J, F: the first occurrence in the line is the word.
+void check_first_letter(const Reading& r, const std::vector<bool>& inside, char letter, std::vector<std::string>& found)
+{
+    const std::vector<Word> words = words_of(r.text, inside, letter);
+    if (words.empty()) return;
+    const Word& first = words.front();
+    const std::string rest = ignored(r, words);
+    const std::string absent = std::string("the converter takes the block as having no ") + letter + " word";
+    if (first.in_comment) {
+        // A letter in a comment with nothing after it to lose does no harm.
+        if (first.length == 0 && rest.empty()) return;
+        std::string text(1, letter);
+        text += " in a comment ";
+        text += column_of(r, first);
+        text += " is the first ";
+        text += letter;
+        text += " of the line";
+        if (first.length != 0) {
+            text += ": ";
+            text += "the converter takes " + word_text(r, first) + " from the comment";
+        } else {
+            text += ", with no value after it: " + absent;
+        }
+        found.push_back(text + rest);
+    } else if (first.length == 0) {
+        std::string text(1, letter);
+        text += ' ';
+        text += column_of(r, first);
+        text += " has no value right after it: " + absent;
+        found.push_back(text + rest);
+    } else if (!rest.empty()) {
+        std::string text(1, letter);
+        text += " appears more than once: the converter takes " + named(r, first);
+        found.push_back(text + rest);
+    }
+}
+
+const char* unknown_code(int code)
+{
+    switch (code) {
+    case 90: return "absolute coordinates, a code the converter does not know: it reads every X, Y and Z as an increment";
+    case 20:
+    case 70: return "inch, a code the converter does not know: it reads every value in hundredths of a millimetre";
+    default: return nullptr;
+    }
+}
+
+// Every G of the line is read, in and out of comments.
+void check_codes(const Reading& r, const std::vector<bool>& inside, int motion_mode, std::vector<std::string>& found)
+{
+    const bool arc_mode = motion_mode == motion_clockwise || motion_mode == motion_counter_clockwise;
+    for (const Word& w : words_of(r.text, inside, 'G')) {
+        int code = 0;
+        const bool coded = code_of(r, w, code);
+        if (w.in_comment) {
+            const char* effect = coded ? code_effect(code) : nullptr;
+            if (effect != nullptr) found.push_back(named(r, w) + " stands in a comment: the converter acts on it, " + effect);
+        } else if (w.length == 0) {
+            found.push_back("G " + column_of(r, w) + " has no value right after it: the converter skips it");
+        } else if (!coded) {
+            continue;
+        } else if (const char* unknown = unknown_code(code)) {
+            found.push_back(named(r, w) + ": " + unknown);
+        } else if (code == 0 && arc_mode) {
+            std::string text = named(r, w);
+            text += ": a rapid move, a code the converter does not know: the arc mode stays and the block is converted as a ";
+            text += motion_mode == motion_clockwise ? "clockwise arc (G02)" : "counter-clockwise arc (G03)";
+            found.push_back(text);
+        }
+    }
+}
+
+// An R word in arc mode: the converter knows no radius programming.
+void check_radius(const Reading& r, const std::vector<bool>& inside, int motion_mode, std::vector<std::string>& found)
+{
+    if (motion_mode != motion_clockwise && motion_mode != motion_counter_clockwise) return;
+    for (const Word& w : words_of(r.text, inside, 'R')) {
+        if (w.in_comment || w.length == 0) continue;
+        found.push_back(named(r, w) + ": radius programming is not read: the converter takes the circle from I and J alone");
+    }
+}
+
+// Lower-case address words with a value: the converter reads capitals only.
+void check_lower_case(const Reading& r, const std::vector<bool>& inside, std::vector<std::string>& found)
+{
+    for (std::size_t i = 0; i < r.text.size(); ++i) {
+        const char c = r.text[i];
+        if (c < 'a' || c > 'z' || inside[i]) continue;
+        const char upper = static_cast<char>(c - 'a' + 'A');
+        if (read_letters.find(upper) == std::string_view::npos) continue;
+        const Word w{i, value_length(r.text, i, capacity_of(upper)), false};
+        if (w.length == 0) continue;
+        std::string text = named(r, w) + " is in lower case: the converter does not read it as ";
+        text += upper;
+        found.push_back(text);
+    }
+}
+
+bool blank(std::string_view text)
+{
+    for (char c : text) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> check_block_words(const WordBlock& block, WordCheckCarry& carry)
+{
+    std::vector<std::string> found;
+    const Reading r{block.text, block.column};
+    if (block.column == 1) carry.in_comment = false;
+    const std::vector<bool> inside = comment_bytes(block.text, carry);
+    if (block.column > 1 && !blank(block.text)) {
+        found.push_back("the rest of a line longer than " + std::to_string(line_piece_limit) +
+                        " bytes: the converter reads it as a block of its own");
+    }
+    for (char letter : read_letters.substr(0, read_letters.size() - 1)) check_first_letter(r, inside, letter, found);
+    check_codes(r, inside, block.motion_mode, found);
+    check_radius(r, inside, block.motion_mode, found);
+    check_lower_case(r, inside, found);
+    return found;
+}
