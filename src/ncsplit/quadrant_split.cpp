@@ -40,7 +40,7 @@ double turn(GridPoint from, GridPoint to)
 
 } // namespace
 
-QuadrantSplit split_at_axes(const GridArc& arc, GridPoint centre, long long z)
+QuadrantSplit split_at_axes(const GridArc& arc, GridPoint centre, long long z, bool other_rounding)
 {
     QuadrantSplit split{};
     // A clockwise arc is a counter-clockwise one mirrored in the X axis: the
@@ -63,7 +63,8 @@ QuadrantSplit split_at_axes(const GridArc& arc, GridPoint centre, long long z)
     }
 
     const double exact_radius = std::hypot(static_cast<double>(centre.x), static_cast<double>(centre.y));
-    const long long radius = std::llround(exact_radius);
+    long long radius = std::llround(exact_radius);
+    if (other_rounding) radius += static_cast<double>(radius) < exact_radius ? 1 : -1;
     std::vector<GridPoint> points{start};
     for (int k = from + 1; k < to; ++k) {
         if (k % 2 != 0) continue;

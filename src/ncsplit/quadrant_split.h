@@ -24,5 +24,8 @@ struct QuadrantSplit {
 };
 
 // `centre` relative to the start; `z` the block's Z increment, shared out
-// among the pieces in proportion to their sweep.
-QuadrantSplit split_at_axes(const GridArc& arc, GridPoint centre, long long z);
+// among the pieces in proportion to their sweep. The axis points lie at the
+// radius rounded to the nearest hundredth, or, with `other_rounding`, at the
+// grid point on its other side: a small arc whose nearest point would make
+// a piece's increment zero or turn its sign can then still be followed.
+QuadrantSplit split_at_axes(const GridArc& arc, GridPoint centre, long long z, bool other_rounding = false);

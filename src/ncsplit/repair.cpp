@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 
@@ -97,30 +98,38 @@ bool split_block(const ConversionState& state, const ArcGeometry& arc, const std
         r.reason += " possible circles fit the end point equally, centre ambiguous";
         return false;
     }
-    const QuadrantSplit split = split_at_axes(grid, circle.centre, words.words[letter_z].value);
-    if (split.on_start_ray) {
-        r.reason = "end point on the ray of its start: a full turn or none, centre ambiguous";
-        return false;
-    }
-    if (split.axis_degrees.empty()) {
-        r.reason = "the converter misses its circle, and it crosses no axis of it to split at";
-        return false;
-    }
-    std::vector<std::string> lines = split_block_lines(line, words, split);
-    PieceProbe probe;
-    start_probe(probe, state);
     const double centre_x = state.prev_x + static_cast<double>(circle.centre.x) * part_program_unit;
     const double centre_y = state.prev_y + static_cast<double>(circle.centre.y) * part_program_unit;
-    for (const std::string& piece : lines) {
-        if (!converter_follows(probe, piece, centre_x, centre_y)) {
-            r.reason = "the converter would not follow its pieces either: ";
-            r.reason += piece;
+    std::string refused;
+    for (bool other_rounding : {false, true}) {
+        const QuadrantSplit split = split_at_axes(grid, circle.centre, words.words[letter_z].value, other_rounding);
+        if (split.on_start_ray) {
+            r.reason = "end point on the ray of its start: a full turn or none, centre ambiguous";
             return false;
         }
+        if (split.axis_degrees.empty()) {
+            r.reason = "the converter misses its circle, and it crosses no axis of it to split at";
+            return false;
+        }
+        std::vector<std::string> lines = split_block_lines(line, words, split);
+        PieceProbe probe;
+        start_probe(probe, state);
+        bool follows = true;
+        for (const std::string& piece : lines) {
+            if (follows && !converter_follows(probe, piece, centre_x, centre_y)) {
+                follows = false;
+                if (refused.empty()) refused = piece;
+            }
+        }
+        if (follows) {
+            r.axis_degrees = split.axis_degrees;
+            r.lines = std::move(lines);
+            return true;
+        }
     }
-    r.axis_degrees = split.axis_degrees;
-    r.lines = std::move(lines);
-    return true;
+    r.reason = "the converter would not follow its pieces either: ";
+    r.reason += refused;
+    return false;
 }
 
 bool block_interpreted(void* context, const ConversionState& state)
