@@ -231,13 +231,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "PART1.TXT:1: arc definition error: G03 X-3500 Y500 I2000 J1500",
                  "    end point outside the quadrant of the start (at 126.9 degrees; the chain runs to 53.1): the "
                  "chain covers 16.3 of the 90.0 degrees, the other 73.7 degrees are one chord, up to 5.00 mm off the arc",
-                 "    circle   centre 20.00,5.00, radius 25.00, counter-clockwise (G03); chain of 3 points"}},
+                 "    circle   centre 20.00,5.00, radius 25.00, counter-clockwise (G03); chain of 3 points",
+                 "    ncsplit splits it into one block per quadrant of its circle"}},
         ArcCase{"clockwise_arc_crossing_an_axis", "20 30 2.5", "G02 X100 Y-700 I300 J400\n", 1,
                 {"Arc check: 1 block in arc mode, 1 reported",
                  "PART1.TXT:1: arc definition error: G02 X100 Y-700 I300 J400",
                  "    end point outside the quadrant of the start (at 323.1 degrees; the chain runs to 36.9): the "
                  "chain covers 16.3 of the 90.0 degrees, the other 73.7 degrees are one chord, up to 1.00 mm off the arc",
-                 "    circle   centre 17.00,26.00, radius 5.00, clockwise (G02); chain of 1 point"}},
+                 "    circle   centre 17.00,26.00, radius 5.00, clockwise (G02); chain of 1 point",
+                 "    ncsplit splits it into one block per quadrant of its circle"}},
         ArcCase{"half_circle_with_an_empty_chain", "20 10 2.5", "G03 Y1000 J500\n", 1,
                 {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: arc definition error: G03 Y1000 J500",
                  "    end point 10.00 mm off the circle: 15.00 mm from the centre, the radius is 5.00",

@@ -110,6 +110,9 @@ void print_arc_findings(std::FILE* out, const ReplayedBlock& block, const BlockR
                  fixed(arc.centre_y, 2).c_str(), fixed(arc.radius, 2).c_str(),
                  arc.clockwise ? "clockwise (G02)" : "counter-clockwise (G03)", report.chain_points,
                  report.chain_points == 1 ? "point" : "points");
+    if (f.stops_short && f.outside_quadrant && !arc.chain_bounded) {
+        std::fprintf(out, "    ncsplit splits it into one block per quadrant of its circle\n");
+    }
 }
 
 void print_report(std::FILE* out, const std::string& program, const ProgramCheck& check, const BlockReport& report)

@@ -1,0 +1,167 @@
+#include "ncsplit/block_words.h"
+
+#include <algorithm>
+
+#include "blocks/read_word.h"
+
+namespace {
+
+constexpr char letters[motion_letters] = {'X', 'Y', 'Z', 'I', 'J'};
+
+// A value text the converter reads as exactly this many hundredths: digits
+// with an optional sign, and at most a point with zeros after them. Beyond
+// 2^24 the single-precision word would no longer hold it exactly.
+bool whole_hundredths(const std::string& text, long long& value)
+{
+    std::size_t k = 0;
+    bool negative = false;
+    if (k < text.size() && (text[k] == '+' || text[k] == '-')) negative = text[k++] == '-';
+    const std::size_t digits_from = k;
+    long long v = 0;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9') {
+        v = v * 10 + (text[k++] - '0');
+        if (v > (1LL << 24)) return false;
+    }
+    if (k == digits_from) return false;
+    if (k < text.size() && text[k] == '.') {
+        ++k;
+        while (k < text.size() && text[k] == '0') ++k;
+    }
+    if (k != text.size()) return false;
+    value = negative ? -v : v;
+    return true;
+}
+
+std::string word_text(int letter, long long value)
+{
+    std::string text(1, letters[letter]);
+    text += std::to_string(value);
+    return text;
+}
+
+struct Edit {
+    std::size_t at, length; // the bytes replaced
+    std::string text;
+};
+
+long long piece_value(const ArcPiece& piece, int letter)
+{
+    switch (letter) {
+    case letter_x: return piece.x;
+    case letter_y: return piece.y;
+    case letter_z: return piece.z;
+    case letter_i: return piece.i;
+    default: return piece.j;
+    }
+}
+
+// The first piece: the block's own words rewritten in place, the missing
+// ones that the piece needs put beside the nearest word of the five, so
+// that every other word keeps its place and order.
+std::string first_line(const std::string& line, const MotionWords& words, const ArcPiece& piece)
+{
+    std::vector<Edit> edits;
+    for (int letter = 0; letter < motion_letters; ++letter) {
+        const LineWord& w = words.words[letter];
+        const long long value = piece_value(piece, letter);
+        if (w.present) {
+            edits.push_back({w.at, w.length, word_text(letter, value)});
+            continue;
+        }
+        // A missing Z stays missing; a missing word of value 0 says nothing.
+        if (letter == letter_z || value == 0) continue;
+        int before = -1;
+        for (int k = letter - 1; k >= 0 && before < 0; --k) {
+            if (words.words[k].present) before = k;
+        }
+        if (before >= 0) {
+            const LineWord& anchor = words.words[before];
+            std::string text = " ";
+            text += word_text(letter, value);
+            edits.push_back({anchor.at + anchor.length, 0, text});
+        } else {
+            int after = letter + 1;
+            while (!words.words[after].present) ++after;
+            std::string text = word_text(letter, value);
+            text += ' ';
+            edits.push_back({words.words[after].at, 0, text});
+        }
+    }
+    // Insertions at one place keep the letter order and come before a word
+    // replaced at that place.
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
+        if (a.at != b.at) return a.at < b.at;
+        return a.length < b.length;
+    });
+    std::string text;
+    std::size_t from = 0;
+    for (const Edit& e : edits) {
+        text.append(line, from, e.at - from);
+        text += e.text;
+        from = e.at + e.length;
+    }
+    text.append(line, from, std::string::npos);
+    return text;
+}
+
+} // namespace
+
+bool find_motion_words(const std::string& line, MotionWords& words, std::string& problem)
+{
+    words = MotionWords{};
+    for (int letter = 0; letter < motion_letters; ++letter) {
+        const char c = letters[letter];
+        const std::size_t at = line.find(c);
+        if (at == std::string::npos) continue;
+        if (line.find(c, at + 1) != std::string::npos) {
+            problem = std::string(1, c);
+            problem += " stands more than once in the line";
+            return false;
+        }
+        const std::size_t length = value_text_length(line.c_str() + at + 1);
+        const std::string text = line.substr(at + 1, length);
+        LineWord& w = words.words[letter];
+        if (length == 0) {
+            problem = std::string(1, c);
+            problem += " without a value";
+            return false;
+        }
+        if (!whole_hundredths(text, w.value)) {
+            problem = std::string(1, c);
+            problem += text;
+            problem += " is not a whole number of hundredths";
+            return false;
+        }
+        w.present = true;
+        w.at = at;
+        w.length = length + 1;
+    }
+    return true;
+}
+
+std::vector<std::string> split_block_lines(const std::string& line, const MotionWords& words,
+                                           const QuadrantSplit& split)
+{
+    std::vector<std::string> lines;
+    const bool with_z = words.words[letter_z].present;
+    for (std::size_t k = 0; k < split.pieces.size(); ++k) {
+        const ArcPiece& piece = split.pieces[k];
+        if (k == 0) {
+            lines.push_back(first_line(line, words, piece));
+            continue;
+        }
+        std::string text = word_text(letter_x, piece.x);
+        text += ' ';
+        text += word_text(letter_y, piece.y);
+        if (with_z) {
+            text += ' ';
+            text += word_text(letter_z, piece.z);
+        }
+        text += ' ';
+        text += word_text(letter_i, piece.i);
+        text += ' ';
+        text += word_text(letter_j, piece.j);
+        lines.push_back(text);
+    }
+    return lines;
+}

@@ -1,0 +1,83 @@
+#include "ncsplit/options.h"
+
+#include <string_view>
+#include <vector>
+
+const char* const split_usage_text =
+    "usage: ncsplit [--report-only] PART.TXT FIXED.TXT\n"
+    "       ncsplit --report-only PART.TXT\n"
+    "       ncsplit --help\n";
+
+const char* const split_help_text =
+    "ncsplit: splits the arcs of a part program that nc2cl cannot follow.\n"
+    "\n"
+    "usage: ncsplit [--report-only] PART.TXT FIXED.TXT\n"
+    "\n"
+    "nc2cl follows an arc (G02, G03 in the XY plane) only within one quadrant of its\n"
+    "circle. ncsplit reads PART.TXT block by block as nc2cl reads it and writes\n"
+    "FIXED.TXT, in which every arc block that crosses an axis of its circle is\n"
+    "replaced by one block per quadrant:\n"
+    "  - the circle is the one of the four centres that I and J allow (their signs\n"
+    "    ignored) on which the end point lies, within 0.02 mm;\n"
+    "  - each new block ends on an axis of that circle (the coordinate along the axis\n"
+    "    exactly the centre's, the other on the 0.01 mm grid), the last at the block's\n"
+    "    own end point; the X and Y increments add up exactly to the block's, and a Z\n"
+    "    increment is shared out by the sweep of each block;\n"
+    "  - I and J of each new block lead from its own start to the centre;\n"
+    "  - the first new block keeps every other word of the block (N, F, G, M, ...) in\n"
+    "    its order; the following ones hold only X, Y, Z, I and J;\n"
+    "  - every new block is checked with nc2cl's own arc inference before it is\n"
+    "    written: nc2cl must find the circle and follow the whole sweep.\n"
+    "Every other line is copied byte for byte, its line end included; the new lines\n"
+    "take the line end of the line they replace.\n"
+    "\n"
+    "A block that cannot be repaired is left as it is: an end point on none of the\n"
+    "possible circles, more than one circle that fits, a full circle, values that are\n"
+    "not whole hundredths, a letter of X, Y, Z, I, J standing twice, an arc in the\n"
+    "XZ or YZ plane, the rest of a line longer than 98 bytes.\n"
+    "\n"
+    "Every split and every block left unchanged is reported on standard error:\n"
+    "  PART.TXT:12: split into 3 arcs at 90 and 180 degrees\n"
+    "  PART.TXT:15: left unchanged: full circle, centre ambiguous\n"
+    "\n"
+    "  --report-only  only reports; FIXED.TXT is neither needed nor written.\n"
+    "  --help         this text.\n"
+    "\n"
+    "FIXED.TXT is written under a temporary name beside it and renamed at the end;\n"
+    "it may not be PART.TXT itself.\n"
+    "\n"
+    "Exit status: 0 when nc2cl can follow every arc after the repair, 1 when a block\n"
+    "was left unchanged and reported, 2 on an error (PART.TXT cannot be read, FIXED.TXT\n"
+    "is PART.TXT, bad options, a write failure: then no FIXED.TXT is left).\n";
+
+bool parse_split_options(int argc, char** argv, SplitOptions& options, std::string& error)
+{
+    options = SplitOptions{};
+    std::vector<std::string> names;
+    bool words_only = false;
+    for (int at = 1; at < argc; ++at) {
+        const std::string_view word = argv[at];
+        if (!words_only && word == "--") {
+            words_only = true;
+        } else if (!words_only && word == "--help") {
+            options.help = true;
+        } else if (!words_only && word == "--report-only") {
+            options.report_only = true;
+        } else if (!words_only && word.size() > 1 && word[0] == '-') {
+            error = "unknown option ";
+            error += word;
+            return false;
+        } else {
+            names.emplace_back(word);
+        }
+    }
+    if (options.help) return true;
+    const std::size_t wanted = options.report_only ? 1 : 2;
+    if (names.size() < wanted || names.size() > 2) {
+        error = names.size() < wanted ? "too few file names" : "too many file names";
+        return false;
+    }
+    options.program = names[0];
+    if (names.size() == 2) options.fixed = names[1];
+    return true;
+}

@@ -1,0 +1,236 @@
+#include "ncsplit/repair.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+
+#include "clview/arc_check.h"
+#include "conversion/block_loop.h"
+#include "conversion/conversion_start.h"
+#include "motion/arc_geometry.h"
+#include "motion/block_motion.h"
+#include "ncsplit/block_words.h"
+#include "ncsplit/converter_check.h"
+#include "ncsplit/intended_circle.h"
+#include "ncsplit/quadrant_split.h"
+
+namespace {
+
+// The physical lines of the program, walked forward as the blocks come.
+struct LineCursor {
+    long line = 1;
+    std::size_t begin = 0;
+};
+
+struct RepairWatch {
+    ProgramRepair* repair;
+    LineCursor cursor;
+};
+
+struct PhysicalLine {
+    std::size_t begin, content_end, end;
+};
+
+PhysicalLine line_at(const std::string& bytes, LineCursor& cursor, long line)
+{
+    while (cursor.line < line && cursor.begin < bytes.size()) {
+        const std::size_t feed = bytes.find('\n', cursor.begin);
+        cursor.begin = feed == std::string::npos ? bytes.size() : feed + 1;
+        ++cursor.line;
+    }
+    PhysicalLine p{cursor.begin, bytes.size(), bytes.size()};
+    const std::size_t feed = bytes.find('\n', cursor.begin);
+    if (feed != std::string::npos) {
+        p.end = feed + 1;
+        p.content_end = feed > cursor.begin && bytes[feed - 1] == '\r' ? feed - 1 : feed;
+    }
+    return p;
+}
+
+// Whether the converter followed the block as it stands: its circle passes
+// through the end point and its chain covers the whole sweep, inside one
+// quadrant.
+bool converter_follows_block(const ConversionState& state, const ArcGeometry& arc)
+{
+    ReplayedBlock block{};
+    block.arc = arc;
+    block.start_x = state.prev_x;
+    block.start_y = state.prev_y;
+    const ArcFindings f = check_arc(block);
+    return !f.without_centre && !f.off_circle && !f.outside_quadrant && !f.stops_short;
+}
+
+long long grid_sign(double v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+
+std::string hundredths_mm(double hundredths)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", hundredths / 100);
+    return text;
+}
+
+// Decides one arc block in the XY plane; false with `reason` when it is left.
+bool split_block(const ConversionState& state, const ArcGeometry& arc, const std::string& line, BlockRepair& r)
+{
+    MotionWords words;
+    if (!find_motion_words(line, words, r.reason)) return false;
+    const long long i = std::llabs(words.words[letter_i].value);
+    const long long j = std::llabs(words.words[letter_j].value);
+    if (i == 0 && j == 0) {
+        r.reason = "no I and J: no circle to follow";
+        return false;
+    }
+    const GridArc grid{words.words[letter_x].value, words.words[letter_y].value, i, j, arc.clockwise};
+    const GridPoint converter_centre{grid_sign(arc.centre_x - state.prev_x) * i, grid_sign(arc.centre_y - state.prev_y) * j};
+    const IntendedCircle circle = intended_circle(grid, converter_centre);
+    if (circle.choice == CircleChoice::none) {
+        r.reason = "end point on none of the circles that I and J allow (";
+        r.reason += hundredths_mm(circle.nearest_off);
+        r.reason += " mm off the nearest)";
+        return false;
+    }
+    if (circle.choice == CircleChoice::ambiguous) {
+        r.reason = std::to_string(circle.fitting);
+        r.reason += " possible circles fit the end point equally, centre ambiguous";
+        return false;
+    }
+    const double centre_x = state.prev_x + static_cast<double>(circle.centre.x) * part_program_unit;
+    const double centre_y = state.prev_y + static_cast<double>(circle.centre.y) * part_program_unit;
+    std::string refused;
+    for (bool other_rounding : {false, true}) {
+        const QuadrantSplit split = split_at_axes(grid, circle.centre, words.words[letter_z].value, other_rounding);
+        if (split.on_start_ray) {
+            r.reason = "end point on the ray of its start: a full turn or none, centre ambiguous";
+            return false;
+        }
+        if (split.axis_degrees.empty()) {
+            r.reason = "the converter misses its circle, and it crosses no axis of it to split at";
+            return false;
+        }
+        std::vector<std::string> lines = split_block_lines(line, words, split);
+        PieceProbe probe;
+        start_probe(probe, state);
+        bool follows = true;
+        for (const std::string& piece : lines) {
+            if (follows && !converter_follows(probe, piece, centre_x, centre_y)) {
+                follows = false;
+                if (refused.empty()) refused = piece;
+            }
+        }
+        if (follows) {
+            r.axis_degrees = split.axis_degrees;
+            r.lines = std::move(lines);
+            return true;
+        }
+    }
+    r.reason = "the converter would not follow its pieces either: ";
+    r.reason += refused;
+    return false;
+}
+
+bool block_interpreted(void* context, const ConversionState& state)
+{
+    RepairWatch& watch = *static_cast<RepairWatch*>(context);
+    const BlockMotion motion = block_motion(state);
+    if (motion != BlockMotion::arc_xy && motion != BlockMotion::arc_xz && motion != BlockMotion::arc_yz) return true;
+    ++watch.repair->arc_blocks;
+
+    BlockRepair r{};
+    r.line = state.block_line;
+    r.column = state.block_column;
+    if (motion != BlockMotion::arc_xy) {
+        r.reason = motion == BlockMotion::arc_xz ? "arc in the XZ plane (G18)" : "arc in the YZ plane (G19)";
+        watch.repair->blocks.push_back(std::move(r));
+        return true;
+    }
+    const ArcGeometry arc = arc_geometry(state);
+    if (arc.full_circle) {
+        r.reason = arc.radius == 0 ? "no X or Y move in arc mode, refused as a full circle" : "full circle, centre ambiguous";
+        watch.repair->blocks.push_back(std::move(r));
+        return true;
+    }
+    if (converter_follows_block(state, arc)) return true;
+
+    // Only a block that is a whole line of its own is rewritten: the rest of
+    // a long line, or a line with a NUL or Ctrl-Z byte, reads otherwise.
+    const std::string& bytes = watch.repair->bytes;
+    const PhysicalLine p = line_at(bytes, watch.cursor, state.block_line);
+    std::string text = state.block_text;
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    if (state.block_column != 1 || bytes.compare(p.begin, p.content_end - p.begin, text) != 0) {
+        r.reason = "the block is not a whole line of its own (longer than 98 bytes, or a NUL or Ctrl-Z byte)";
+    } else {
+        r.split = split_block(state, arc, text, r);
+        r.line_begin = p.begin;
+        r.line_end = p.end;
+        r.line_break = bytes.substr(p.content_end, p.end - p.content_end);
+    }
+    watch.repair->blocks.push_back(std::move(r));
+    return true;
+}
+
+} // namespace
+
+bool repair_program(const std::string& path, ProgramRepair& repair, std::string& error)
+{
+    repair = ProgramRepair{};
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        error = path + " is a directory, not a part program";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open the part program " + path;
+        return false;
+    }
+    repair.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "reading the part program " + path + " failed";
+        return false;
+    }
+    if (repair.bytes.empty()) return true;
+
+    // The converter's own loop over the bytes just read, its statements and
+    // messages thrown away.
+    std::FILE* input = fmemopen(repair.bytes.data(), repair.bytes.size(), "rb");
+    std::FILE* sink = std::fopen("/dev/null", "wb");
+    if (input == nullptr || sink == nullptr) {
+        if (input != nullptr) std::fclose(input);
+        if (sink != nullptr) std::fclose(sink);
+        error = "no room to read the part program " + path;
+        return false;
+    }
+    auto state = std::make_unique<ConversionState>();
+    init_conversion_state(*state);
+    state->unit_scale = part_program_unit;
+    std::snprintf(state->output_name, sizeof state->output_name, "%s", "ncsplit");
+    set_start_point(*state, 0, 0, 0);
+    console_attach(state->console, sink);
+    text_input_attach(state->input_file, input);
+    cl_output_attach(state->output_file, sink);
+    RepairWatch watch{&repair, {}};
+    const BlockWatch block_watch{&watch, block_interpreted, nullptr};
+    const bool read = convert_all_blocks(*state, &block_watch);
+    cl_output_flush(state->output_file);
+    console_flush(state->console);
+    text_input_close(state->input_file);
+    std::fclose(sink);
+    if (!read) {
+        error = "reading the part program " + path + " failed";
+        return false;
+    }
+    return true;
+}
+
+bool left_unrepaired(const ProgramRepair& repair)
+{
+    for (const BlockRepair& r : repair.blocks) {
+        if (!r.split) return true;
+    }
+    return false;
+}

@@ -1,0 +1,30 @@
+// The repair of a part program: every block goes through the converter's own
+// block loop, and each arc block in arc mode that the converter would not
+// follow is split at the axes of its intended circle, or left as it is and
+// said why.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct BlockRepair {
+    long line, column; // where the block stands, as the converter counts
+    bool split;        // false: left unchanged
+    std::vector<int> axis_degrees;   // where a split cuts the arc
+    std::string reason;              // why a block is left unchanged
+    std::vector<std::string> lines;  // the lines of a split, without line ends
+    std::size_t line_begin, line_end; // the replaced line's bytes, its line end included
+    std::string line_break;           // that line end: "\n", "\r\n" or nothing
+};
+
+struct ProgramRepair {
+    std::string bytes; // the part program as read
+    std::vector<BlockRepair> blocks; // in the order of the program
+    long arc_blocks;
+};
+
+// Reads the part program at `path` and decides every block. False, with the
+// reason in `error`, when it cannot be read.
+bool repair_program(const std::string& path, ProgramRepair& repair, std::string& error);
+
+bool left_unrepaired(const ProgramRepair& repair);

@@ -1,0 +1,38 @@
+#include "ncsplit/report.h"
+
+#include "clview/report_text.h"
+
+std::string repair_text(const BlockRepair& block)
+{
+    if (!block.split) {
+        std::string text = "left unchanged: ";
+        text += printable(block.reason);
+        return text;
+    }
+    std::string text = "split into ";
+    text += std::to_string(block.lines.size());
+    text += " arcs at ";
+    const std::size_t n = block.axis_degrees.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k > 0) text += k + 1 == n ? " and " : ", ";
+        text += std::to_string(block.axis_degrees[k]);
+    }
+    text += " degrees";
+    return text;
+}
+
+void print_repairs(std::FILE* out, const std::string& program, const ProgramRepair& repair)
+{
+    const std::string name = printable(program);
+    for (const BlockRepair& block : repair.blocks) {
+        std::string where = name;
+        where += ':';
+        where += std::to_string(block.line);
+        where += ':';
+        if (block.column > 1) {
+            where += std::to_string(block.column);
+            where += ':';
+        }
+        std::fprintf(out, "%s %s\n", where.c_str(), repair_text(block).c_str());
+    }
+}

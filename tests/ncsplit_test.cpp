@@ -1,0 +1,550 @@
+// ncsplit through the real binaries: the lines it writes, the report, the
+// statuses, and what nc2cl then makes of the repaired program, judged by the
+// geometry of the arcs the program means.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_binary.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+CommandRun run_ncsplit(const ScratchDir& dir, const std::vector<std::string>& args)
+{
+    return run_command(dir.path, args, "", NCSPLIT_BINARY);
+}
+
+struct Point {
+    double x, y, z;
+};
+
+// The path of a cutter-location file: FROM, then every GOTO; a FEDRAT
+// statement starts a new segment.
+struct ClPath {
+    Point from;
+    std::vector<std::vector<Point>> segments;
+};
+
+ClPath read_path(const std::string& text)
+{
+    ClPath path{};
+    path.segments.emplace_back();
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        const std::string word = line.substr(0, slash);
+        Point p{};
+        if (word.find("FEDRAT") != std::string::npos) path.segments.emplace_back();
+        if (std::sscanf(line.c_str() + slash + 1, "%lf,%lf,%lf", &p.x, &p.y, &p.z) != 3) continue;
+        if (word.find("FROM") != std::string::npos) path.from = p;
+        if (word.find("GOTO") != std::string::npos) path.segments.back().push_back(p);
+    }
+    return path;
+}
+
+// An arc as the program means it, in millimetres.
+struct TrueArc {
+    double start_x, start_y;
+    double centre_x, centre_y;
+    double end_x, end_y;
+    double sweep; // radians, signed: negative clockwise
+};
+
+// Each written coordinate is moved 0.005 toward zero and rounded to 0.01,
+// so a point lies up to 0.01 off in X and in Y; the radius of a piece that
+// starts on an axis is on the grid, up to 0.01 off.
+const double written_slack = std::hypot(0.01, 0.01) + 0.01;
+constexpr double chord_tolerance = 0.02;
+
+double signed_turn(double ax, double ay, double bx, double by)
+{
+    return std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+}
+
+// Every point on the circle, every chord within the tolerance of the arc,
+// every step in the direction of the move, the whole sweep covered, the
+// end point where the program puts it.
+void expect_follows(const TrueArc& arc, const std::vector<Point>& points, const std::string& name)
+{
+    ASSERT_FALSE(points.empty()) << name;
+    const double radius = std::hypot(arc.start_x - arc.centre_x, arc.start_y - arc.centre_y);
+    double px = arc.start_x - arc.centre_x;
+    double py = arc.start_y - arc.centre_y;
+    double turned = 0;
+    // A written point may lie off the circle by the slack, which turns it by up to this angle.
+    const double angle_slack = std::asin(std::min(1.0, 2 * written_slack / radius)) + 1e-9;
+    for (const Point& p : points) {
+        const double qx = p.x - arc.centre_x;
+        const double qy = p.y - arc.centre_y;
+        EXPECT_LE(std::fabs(std::hypot(qx, qy) - radius), chord_tolerance + written_slack)
+            << name << ": point " << p.x << "," << p.y << " off the circle";
+        const double mx = (px + qx) / 2;
+        const double my = (py + qy) / 2;
+        EXPECT_LE(radius - std::hypot(mx, my), chord_tolerance + written_slack)
+            << name << ": chord to " << p.x << "," << p.y << " strays from the arc";
+        const double step = signed_turn(px, py, qx, qy);
+        EXPECT_GE(arc.sweep < 0 ? -step : step, -angle_slack) << name << ": step backwards to " << p.x << "," << p.y;
+        turned += step;
+        px = qx;
+        py = qy;
+    }
+    EXPECT_NEAR(turned, arc.sweep, 2 * angle_slack) << name << ": the chain does not follow the whole sweep";
+    EXPECT_NEAR(points.back().x, arc.end_x, 0.0101) << name;
+    EXPECT_NEAR(points.back().y, arc.end_y, 0.0101) << name;
+}
+
+std::vector<std::string> report_lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) out.push_back(line);
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& lines, const std::string& end)
+{
+    std::string text;
+    for (const std::string& line : lines) text += line + end;
+    return text;
+}
+
+// --- Arcs through the repair and the converter --------------------------
+
+struct SplitCase {
+    const char* name;
+    const char* start;          // the start point typed for the conversion, x y z in mm
+    std::string line;           // the arc block, without line end
+    const char* line_end;       // "\n" or "\r\n"
+    std::vector<std::string> fixed; // the lines that replace it
+    std::string report;         // after "PART.TXT:2: "
+    double centre_x, centre_y;  // the intended centre, mm
+    double sweep_degrees;       // signed: negative clockwise
+};
+
+class NcsplitSplits : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(NcsplitSplits, WritesOneArcPerQuadrantThatTheConverterFollows)
+{
+    const SplitCase& c = GetParam();
+    ScratchDir dir;
+    const std::string end = c.line_end;
+    // A straight move before and after: lines that must stay as they are.
+    dir.write("PART.TXT", "G01 X0 F100" + end + c.line + end + "G01 X100" + end);
+    const CommandRun run = run_ncsplit(dir, {"PART.TXT", "FIXED.TXT"});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.err, "PART.TXT:2: " + c.report + "\n");
+    EXPECT_EQ(dir.read("FIXED.TXT"), "G01 X0 F100" + end + joined(c.fixed, end) + "G01 X100" + end);
+
+    const BinaryRun converted = run_binary(dir.path, std::string("FIXED.TXT 2 T1 ") + c.start + "\n");
+    ASSERT_EQ(converted.exit_status, 0) << converted.console;
+    const ClPath path = read_path(dir.read("FIXED_t.dat"));
+    // An F word in the arc block starts a segment of its own.
+    std::vector<Point> points;
+    for (const std::vector<Point>& segment : path.segments) points.insert(points.end(), segment.begin(), segment.end());
+    ASSERT_GE(points.size(), 3u);
+    // The first GOTO is the straight X0 at the start, the last the straight X100.
+    const Point start = points.front();
+    const Point after = points.back();
+    points.erase(points.begin());
+    points.pop_back();
+    double sx = 0, sy = 0, sz = 0;
+    std::sscanf(c.start, "%lf %lf %lf", &sx, &sy, &sz);
+    EXPECT_NEAR(start.x, sx, 0.0101);
+    const double sweep = c.sweep_degrees * pi / 180;
+    const double r = std::hypot(sx - c.centre_x, sy - c.centre_y);
+    const double a = std::atan2(sy - c.centre_y, sx - c.centre_x) + sweep;
+    const TrueArc arc{sx, sy, c.centre_x, c.centre_y, c.centre_x + r * std::cos(a), c.centre_y + r * std::sin(a), sweep};
+    expect_follows(arc, points, c.name);
+    EXPECT_NEAR(after.x, points.back().x + 1, 0.0101);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arcs, NcsplitSplits,
+    ::testing::Values(
+        SplitCase{"ccw_crossing_one_axis", "40 20 0", "G03 X-3500 Y500 I2000 J1500", "\n",
+                  {"G03 X-2000 Y1000 I2000 J1500", "X-1500 Y-500 I0 J2500"}, "split into 2 arcs at 90 degrees", 20, 5,
+                  90},
+        SplitCase{"cw_crossing_one_axis", "40 20 0", "G02 X400 Y-2200 I2000 J1500", "\n",
+                  {"G02 X500 Y-1500 I2000 J1500", "X-100 Y-700 I2500 J0"}, "split into 2 arcs at 0 degrees", 20, 5,
+                  -53.130102354},
+        // No X word: the first piece needs one, before Y. Two circles carry
+        // the end point, and the converter's own centre (60, 5) is one of them.
+        SplitCase{"ccw_without_x_settled_by_the_converter", "40 20 0", "G03 Y-3000 I2000 J1500", "\n",
+                  {"G03 X-500 Y-1500 I2000 J1500", "X500 Y-1500 I2500 J0"}, "split into 2 arcs at 180 degrees", 60, 5,
+                  73.7397952917},
+        SplitCase{"ccw_crossing_two_axes_with_n_and_f", "40 20 0", "N10 G03 X-4000 Y-3000 I2000 J1500 F200", "\n",
+                  {"N10 G03 X-2000 Y1000 I2000 J1500 F200", "X-2500 Y-2500 I0 J2500", "X500 Y-1500 I2500 J0"},
+                  "split into 3 arcs at 90 and 180 degrees", 20, 5, 180},
+        SplitCase{"cw_crossing_two_axes_crlf", "40 20 0", "G02 X-4000 Y-3000 I2000 J1500", "\r\n",
+                  {"G02 X500 Y-1500 I2000 J1500", "X-2500 Y-2500 I2500 J0", "X-2000 Y1000 I0 J2500"},
+                  "split into 3 arcs at 0 and 270 degrees", 20, 5, -180},
+        // From the +X axis; J is 0 and stays out of the first piece.
+        SplitCase{"ccw_from_an_axis_crossing_three", "45 5 0", "G03 X-1000 Y-2000 I2500", "\n",
+                  {"G03 X-2500 Y2500 I2500", "X-2500 Y-2500 I0 J2500", "X2500 Y-2500 I2500 J0", "X1500 Y500 I0 J2500"},
+                  "split into 4 arcs at 90, 180 and 270 degrees", 20, 5, 306.869897646},
+        // Z shared by the sweeps 36.9, 90, 90 and 16.3 degrees: the running
+        // shares -47.4, -163.3 and -279.1 round to -47, -163 and -279.
+        SplitCase{"cw_crossing_three_with_z_crlf", "40 20 0", "G02 X-4400 Y-800 Z-300 I2000 J1500", "\r\n",
+                  {"G02 X500 Y-1500 Z-47 I2000 J1500", "X-2500 Y-2500 Z-116 I2500 J0", "X-2500 Y2500 Z-116 I0 J2500",
+                   "X100 Y700 Z-21 I2500 J0"},
+                  "split into 4 arcs at 0, 270 and 180 degrees", 20, 5, -233.130102354},
+        SplitCase{"cw_from_the_top", "20 30 0", "G02 X2000 Y-4000 J2500", "\n",
+                  {"G02 X2500 Y-2500 J2500", "X-500 Y-1500 I2500 J0"}, "split into 2 arcs at 0 degrees", 20, 5,
+                  -126.869897646},
+        SplitCase{"ccw_ending_on_an_axis", "40 20 0", "G03 X-4500 Y-1500 I2000 J1500 F300", "\n",
+                  {"G03 X-2000 Y1000 I2000 J1500 F300", "X-2500 Y-2500 I0 J2500"}, "split into 2 arcs at 90 degrees",
+                  20, 5, 143.130102354},
+        SplitCase{"ccw_just_under_a_full_turn", "40 20 0", "G03 X400 Y-800 I2000 J1500", "\n",
+                  {"G03 X-2000 Y1000 I2000 J1500", "X-2500 Y-2500 I0 J2500", "X2500 Y-2500 I2500 J0",
+                   "X2500 Y2500 I0 J2500", "X-100 Y700 I2500 J0"},
+                  "split into 5 arcs at 90, 180, 270 and 0 degrees", 20, 5, 339.389540334},
+        // The radius 3.1623 mm: the axis point is rounded to 12.16, and the
+        // converter's own centre (7, 9) settles which of the two circles
+        // through the end point is meant.
+        SplitCase{"radius_off_the_grid", "10 10 0", "G03 X-600 I300 J100", "\n",
+                  {"G03 X-300 Y216 I300 J100", "X-300 Y-216 I0 J316"}, "split into 2 arcs at 90 degrees", 7, 9,
+                  143.130102354},
+        // The half circle of the converter's own example, upward to the right.
+        SplitCase{"half_circle", "20 10 0", "N80 G03 Y1000 J500", "\n", {"N80 G03 X500 Y500 J500", "X-500 Y500 I500 J0"},
+                  "split into 2 arcs at 0 degrees", 20, 15, 180}),
+    [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+
+// --- Blocks left as they are ---------------------------------------------
+
+struct LeftCase {
+    const char* name;
+    std::string program;
+    std::string report; // the whole report
+};
+
+class NcsplitLeaves : public ::testing::TestWithParam<LeftCase> {};
+
+TEST_P(NcsplitLeaves, CopiesTheBlockByteForByteAndReportsIt)
+{
+    const LeftCase& c = GetParam();
+    ScratchDir dir;
+    dir.write("PART.TXT", c.program);
+    const CommandRun run = run_ncsplit(dir, {"PART.TXT", "FIXED.TXT"});
+    EXPECT_EQ(run.exit_status, 1) << run.err;
+    EXPECT_EQ(run.err, c.report);
+    EXPECT_EQ(dir.read("FIXED.TXT"), c.program);
+}
+
+const std::string long_comment(90, 'C');
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, NcsplitLeaves,
+    ::testing::Values(
+        LeftCase{"end_on_no_circle", "G01 X100\r\nG03 X-500 Y500 I500 J100\r\n",
+                 "PART.TXT:2: left unchanged: end point on none of the circles that I and J allow (0.90 mm off the "
+                 "nearest)\n"},
+        // Both (3, 4) and (-3, 4) from the start carry the end point; the
+        // converter takes (-3, -4).
+        LeftCase{"two_circles_fit", "G03 Y800 I300 J400\n",
+                 "PART.TXT:1: left unchanged: 2 possible circles fit the end point equally, centre ambiguous\n"},
+        LeftCase{"full_circle", "N140 G02 X0 Y0 I500\n", "PART.TXT:1: left unchanged: full circle, centre ambiguous\n"},
+        LeftCase{"only_z_in_arc_mode", "G02 X-500 Y-500 I500\nZ100",
+                 "PART.TXT:2: left unchanged: no X or Y move in arc mode, refused as a full circle\n"},
+        LeftCase{"value_not_whole_hundredths", "G03 X-3500 Y500.5 I2000 J1500\n",
+                 "PART.TXT:1: left unchanged: Y500.5 is not a whole number of hundredths\n"},
+        LeftCase{"arc_in_xz", "G18 G03 X-500 Z500 I500\n", "PART.TXT:1: left unchanged: arc in the XZ plane (G18)\n"},
+        LeftCase{"arc_in_yz", "G19 G02 Y500 Z-500 J500\n", "PART.TXT:1: left unchanged: arc in the YZ plane (G19)\n"},
+        LeftCase{"no_i_and_j", "G03 X-500 Y500\n", "PART.TXT:1: left unchanged: no I and J: no circle to follow\n"},
+        // The converter reads the X of the comment, which has no value.
+        LeftCase{"letter_in_a_comment", "(X) G03 X-3500 Y500 I2000 J1500\n",
+                 "PART.TXT:1: left unchanged: X stands more than once in the line\n"},
+        LeftCase{"rest_of_a_long_line", "(" + long_comment + ") G03 X-3500 Y500 I2000 J1500\n",
+                 "PART.TXT:1:99: left unchanged: the block is not a whole line of its own (longer than 98 bytes, or a "
+                 "NUL or Ctrl-Z byte)\n"}),
+    [](const ::testing::TestParamInfo<LeftCase>& info) { return std::string(info.param.name); });
+
+// --- Line ends -----------------------------------------------------------
+
+struct LineEndCase {
+    const char* name;
+    std::string program;
+    std::string fixed;
+};
+
+class NcsplitLineEnds : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(NcsplitLineEnds, KeepsEveryLineEndAndGivesTheNewLinesTheirs)
+{
+    const LineEndCase& c = GetParam();
+    ScratchDir dir;
+    dir.write("PART.TXT", c.program);
+    const CommandRun run = run_ncsplit(dir, {"PART.TXT", "FIXED.TXT"});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(dir.read("FIXED.TXT"), c.fixed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, NcsplitLineEnds,
+    ::testing::Values(
+        LineEndCase{"mixed_ends_and_no_final_end", "%\r\nG01 X100 (A)\nG03 X-3500 Y500 I2000 J1500\r\nM30",
+                    "%\r\nG01 X100 (A)\nG03 X-2000 Y1000 I2000 J1500\r\nX-1500 Y-500 I0 J2500\r\nM30"},
+        // The last line has no line end: its pieces are parted by the line
+        // end of the line before, and the last piece has none.
+        LineEndCase{"split_last_line_without_end", "G01 X4000 Y2000\r\nG03 X-3500 Y500 I2000 J1500",
+                    "G01 X4000 Y2000\r\nG03 X-2000 Y1000 I2000 J1500\r\nX-1500 Y-500 I0 J2500"},
+        LineEndCase{"blocks_the_converter_follows_stay", "G03 X-500 Y500 I500\r\n\r\nG02 X500 Y-500 J500\n \t\n",
+                    "G03 X-500 Y500 I500\r\n\r\nG02 X500 Y-500 J500\n \t\n"}),
+    [](const ::testing::TestParamInfo<LineEndCase>& info) { return std::string(info.param.name); });
+
+// --- A generated round trip ----------------------------------------------
+
+struct GridArcSpec {
+    long long cx, cy; // the centre, relative to the start, hundredths
+    long long ex, ey; // the end, relative to the start
+    bool clockwise;
+    double sweep; // radians, signed
+};
+
+// Whether the end lies within `distance` hundredths of the circle around c through the start.
+bool near_circle(long long cx, long long cy, long long ex, long long ey, double distance)
+{
+    return std::fabs(std::hypot(double(ex - cx), double(ey - cy)) - std::hypot(double(cx), double(cy))) < distance;
+}
+
+TEST(NcsplitRoundTrip, SeededArcsOfEverySizeAndSweepAreFollowedAfterTheRepair)
+{
+    std::mt19937_64 random(20240617);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<GridArcSpec> arcs;
+    std::string program = "G17\n";
+    while (arcs.size() < 3000) {
+        const double radius = 5 * std::pow(10.0, 4 * unit(random)); // 0.05 to 500 mm, in hundredths
+        const double start_angle = 2 * pi * unit(random);
+        const long long i = std::llround(radius * std::cos(start_angle));
+        const long long j = std::llround(radius * std::sin(start_angle));
+        const double r = std::hypot(double(i), double(j));
+        if (r < 5) continue;
+        // The centre seen from the start is -(i, j).
+        const bool clockwise = unit(random) < 0.5;
+        const double sweep = (0.02 + (2 * pi - 0.04) * unit(random)) * (clockwise ? -1 : 1);
+        const double end_angle = std::atan2(double(j), double(i)) + sweep;
+        const long long ex = std::llround(-double(i) + r * std::cos(end_angle));
+        const long long ey = std::llround(-double(j) + r * std::sin(end_angle));
+        // Programs that do not say which circle they mean are not the point here.
+        if (std::hypot(double(ex), double(ey)) < 3) continue;
+        bool other_fits = false;
+        for (long long sx : {1, -1}) {
+            for (long long sy : {1, -1}) {
+                const long long cx = sx * std::llabs(i), cy = sy * std::llabs(j);
+                if (cx == -i && cy == -j) continue;
+                other_fits = other_fits || near_circle(cx, cy, ex, ey, 3);
+            }
+        }
+        if (other_fits || !near_circle(-i, -j, ex, ey, 1)) continue;
+        const double true_sweep = [&] {
+            double s = signed_turn(double(i), double(j), double(ex + i), double(ey + j));
+            if (clockwise && s > 0) s -= 2 * pi;
+            if (!clockwise && s < 0) s += 2 * pi;
+            return s;
+        }();
+        arcs.push_back({-i, -j, ex, ey, clockwise, true_sweep});
+        // A feed word of its own marks where each arc's statements begin.
+        program += "F" + std::to_string(arcs.size()) + "\n";
+        program += std::string(clockwise ? "G02" : "G03") + " X" + std::to_string(ex) + " Y" + std::to_string(ey) +
+                   " I" + std::to_string(std::llabs(i)) + " J" + std::to_string(std::llabs(j)) + "\n";
+    }
+    ScratchDir dir;
+    dir.write("PART.TXT", program);
+    const CommandRun run = run_ncsplit(dir, {"PART.TXT", "FIXED.TXT"});
+    ASSERT_EQ(run.exit_status, 0) << run.err.substr(0, 2000);
+    EXPECT_EQ(run.err.find("left unchanged"), std::string::npos);
+    const BinaryRun converted = run_binary(dir.path, "FIXED.TXT 2 T1 0 0 0\n");
+    ASSERT_EQ(converted.exit_status, 0);
+    const ClPath path = read_path(dir.read("FIXED_t.dat"));
+    ASSERT_EQ(path.segments.size(), arcs.size() + 1);
+    long long x = 0, y = 0;
+    for (std::size_t k = 0; k < arcs.size(); ++k) {
+        const GridArcSpec& a = arcs[k];
+        const TrueArc arc{x / 100.0, y / 100.0, (x + a.cx) / 100.0, (y + a.cy) / 100.0,
+                          (x + a.ex) / 100.0, (y + a.ey) / 100.0, a.sweep};
+        expect_follows(arc, path.segments[k + 1], "arc " + std::to_string(k + 1));
+        if (::testing::Test::HasFailure()) break;
+        x += a.ex;
+        y += a.ey;
+    }
+}
+
+// --- The examples, the options, the files --------------------------------
+
+TEST(NcsplitExamples, BadArcsAreSplitOrReportedAndClviewFindsNoneLeavingItsQuadrant)
+{
+    ScratchDir dir;
+    std::FILE* f = std::fopen(NC2CL_EXAMPLES "/BADARCS.TXT", "rb");
+    ASSERT_NE(f, nullptr);
+    std::string bad;
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bad.append(chunk, n);
+    std::fclose(f);
+    dir.write("BADARCS.TXT", bad);
+    const CommandRun run = run_ncsplit(dir, {"BADARCS.TXT", "FIXED.TXT"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(report_lines(run.err),
+              (std::vector<std::string>{
+                  "BADARCS.TXT:7: split into 2 arcs at 90 degrees", "BADARCS.TXT:9: split into 2 arcs at 0 degrees",
+                  "BADARCS.TXT:11: left unchanged: no I and J: no circle to follow",
+                  "BADARCS.TXT:13: left unchanged: end point on none of the circles that I and J allow (0.90 mm off "
+                  "the nearest)",
+                  "BADARCS.TXT:15: left unchanged: full circle, centre ambiguous"}));
+    std::string expected = bad;
+    expected.replace(expected.find("N60 G03 X-700 Y100 I400 J300\n"), 29,
+                     "N60 G03 X-400 Y200 I400 J300\nX-300 Y-100 I0 J500\n");
+    expected.replace(expected.find("N80 G03 Y1000 J500\n"), 19, "N80 G03 X500 Y500 J500\nX-500 Y500 I500 J0\n");
+    EXPECT_EQ(dir.read("FIXED.TXT"), expected);
+
+    ASSERT_EQ(run_binary(dir.path, "FIXED.TXT 1 T7 0 0 2.5\n").exit_status, 3);
+    const CommandRun view = run_command(dir.path, {"--program", "FIXED.TXT", "FIXED_t.dat"}, "", CLVIEW_BINARY);
+    EXPECT_EQ(view.exit_status, 1);
+    EXPECT_NE(view.out.find("Arc check: 9 blocks in arc mode, 3 reported"), std::string::npos) << view.out;
+    EXPECT_EQ(view.out.find("outside the quadrant"), std::string::npos) << view.out;
+}
+
+TEST(NcsplitOptions, ReportOnlyWritesNothing)
+{
+    ScratchDir dir;
+    dir.write("PART.TXT", "G03 X-3500 Y500 I2000 J1500\n");
+    const CommandRun run = run_ncsplit(dir, {"--report-only", "PART.TXT", "FIXED.TXT"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "PART.TXT:1: split into 2 arcs at 90 degrees\n");
+    EXPECT_FALSE(dir.exists("FIXED.TXT"));
+    const CommandRun alone = run_ncsplit(dir, {"--report-only", "PART.TXT"});
+    EXPECT_EQ(alone.exit_status, 0);
+    EXPECT_EQ(alone.err, run.err);
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    int exit_status;
+    const char* err_begins; // the first bytes of standard error
+};
+
+class NcsplitUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(NcsplitUsage, AnswersTheCommandLine)
+{
+    const UsageCase& c = GetParam();
+    ScratchDir dir;
+    dir.write("PART.TXT", "G03 X-3500 Y500 I2000 J1500\n");
+    const CommandRun run = run_ncsplit(dir, c.args);
+    EXPECT_EQ(run.exit_status, c.exit_status);
+    EXPECT_EQ(run.err.substr(0, std::string(c.err_begins).size()), c.err_begins) << run.err;
+    EXPECT_FALSE(dir.exists("FIXED.TXT"));
+    EXPECT_EQ(dir.read("PART.TXT"), "G03 X-3500 Y500 I2000 J1500\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, NcsplitUsage,
+    ::testing::Values(UsageCase{"unknown_option", {"--fix", "PART.TXT", "FIXED.TXT"}, 2, "ncsplit: unknown option --fix\n"},
+                      UsageCase{"one_name", {"PART.TXT"}, 2, "ncsplit: too few file names\nusage: ncsplit"},
+                      UsageCase{"three_names", {"PART.TXT", "A", "B"}, 2, "ncsplit: too many file names\n"},
+                      UsageCase{"missing_program", {"NONE.TXT", "FIXED.TXT"}, 2,
+                                "ncsplit: cannot open the part program NONE.TXT\n"},
+                      UsageCase{"program_a_directory", {".", "FIXED.TXT"}, 2, "ncsplit: . is a directory"}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+
+TEST(NcsplitOptions, HelpNamesTheUsageAndTheStatuses)
+{
+    ScratchDir dir;
+    const CommandRun run = run_ncsplit(dir, {"--help"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind("ncsplit: splits the arcs", 0), 0u);
+    EXPECT_NE(run.out.find("usage: ncsplit [--report-only] PART.TXT FIXED.TXT\n"), std::string::npos);
+    EXPECT_NE(run.out.find("Exit status: 0"), std::string::npos);
+}
+
+// --- Refusals and write failures -------------------------------------------
+
+struct SameFileCase {
+    const char* name;
+    const char* fixed; // FIXED.TXT as given
+    void (*prepare)(const ScratchDir& dir);
+};
+
+class NcsplitSameFile : public ::testing::TestWithParam<SameFileCase> {};
+
+TEST_P(NcsplitSameFile, RefusesToWriteOverThePartProgram)
+{
+    const SameFileCase& c = GetParam();
+    ScratchDir dir;
+    const std::string program = "G03 X-3500 Y500 I2000 J1500\n";
+    dir.write("PART.TXT", program);
+    if (c.prepare != nullptr) c.prepare(dir);
+    const CommandRun run = run_ncsplit(dir, {"PART.TXT", c.fixed});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err, std::string("ncsplit: ") + c.fixed + " is the part program itself; the repair goes to another file\n");
+    EXPECT_EQ(dir.read("PART.TXT"), program);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path)) ++files;
+    EXPECT_EQ(files, c.prepare != nullptr ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NcsplitSameFile,
+    ::testing::Values(SameFileCase{"same_name", "PART.TXT", nullptr}, SameFileCase{"other_spelling", "./PART.TXT", nullptr},
+                      SameFileCase{"hard_link", "LINK.TXT",
+                                   [](const ScratchDir& d) { fs::create_hard_link(d.path / "PART.TXT", d.path / "LINK.TXT"); }},
+                      SameFileCase{"symbolic_link", "LINK.TXT",
+                                   [](const ScratchDir& d) { fs::create_symlink("PART.TXT", d.path / "LINK.TXT"); }}),
+    [](const ::testing::TestParamInfo<SameFileCase>& info) { return std::string(info.param.name); });
+
+TEST(NcsplitWriteFailure, AFullDeviceBehindALinkIsAnError)
+{
+    ScratchDir dir;
+    dir.write("PART.TXT", "G03 X-3500 Y500 I2000 J1500\n");
+    fs::create_symlink("/dev/full", dir.path / "FIXED.TXT");
+    const CommandRun run = run_ncsplit(dir, {"PART.TXT", "FIXED.TXT"});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err.rfind("PART.TXT:1: split into 2 arcs at 90 degrees\nncsplit: writing FIXED.TXT failed: ", 0), 0u)
+        << run.err;
+    EXPECT_TRUE(fs::is_symlink(dir.path / "FIXED.TXT"));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST(NcsplitWriteFailure, AFileCutShortIsRemovedWithItsTemporaryName)
+{
+    ScratchDir dir;
+    // Far more than the one block of 512 bytes the file may grow to.
+    std::string program;
+    for (int k = 0; k < 500; ++k) program += "G01 X100\nG03 X-3500 Y500 I2000 J1500\n";
+    dir.write("PART.TXT", program);
+    dir.write("FIXED.TXT", "an older repair\n");
+    const CommandRun run = run_command(
+        dir.path, {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" PART.TXT FIXED.TXT", NCSPLIT_BINARY}, "", "/bin/sh");
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_NE(run.err.find("ncsplit: writing FIXED.TXT failed: "), std::string::npos) << run.err.substr(run.err.size() - 300);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"PART.TXT"});
+}
+
+TEST(NcsplitWriteFailure, ADirectoryThatDoesNotExistIsAnError)
+{
+    ScratchDir dir;
+    dir.write("PART.TXT", "G03 X-3500 Y500 I2000 J1500\n");
+    const CommandRun run = run_ncsplit(dir, {"PART.TXT", "NO/FIXED.TXT"});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_NE(run.err.find("ncsplit: cannot create a temporary file beside NO/FIXED.TXT: "), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir.path / "NO"));
+}
+
+} // namespace
