@@ -8,7 +8,7 @@
 #include <string>
 
 #include "motion/coded_feed.h"
-#include "support/run_binary.h"
+#include "support/cp866_text.h"
 
 namespace {
 
@@ -24,16 +24,11 @@ TEST_P(CodedFeed, WritesTheDecodedRate)
 {
     const FeedCase& c = GetParam();
     auto state = std::make_unique<ConversionState>();
-    char* console = nullptr;
-    std::size_t console_size = 0;
-    std::FILE* console_out = open_memstream(&console, &console_size);
-    console_attach(state->console, console_out);
+    std::string console_text;
+    console_collect(state->console, &console_text, {}, nullptr);
     cl_output_attach(state->output_file, nullptr);
 
     write_coded_feed(*state, c.code);
-    std::fclose(console_out);
-    std::string console_text(console, console_size);
-    std::free(console);
 
     EXPECT_EQ(std::string(state->output_file.buffer, state->output_file.used),
               std::string("      FEDRAT/") + c.written + "\r\n");

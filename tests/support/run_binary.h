@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/cp866_text.h"
+
 // True when the converter under test is the Windows build.
 bool testing_windows_build();
 
@@ -55,5 +57,4 @@ struct CommandRun {
 CommandRun run_command(const std::filesystem::path& cwd, const std::vector<std::string>& args,
                        std::string_view input = "", const char* binary = NC2CL_BINARY);
 
-// Texts of the console as written, for building expected output.
-std::string cp866(std::string_view utf8);
+
