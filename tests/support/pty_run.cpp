@@ -81,7 +81,7 @@ PtyRun pty_start(const std::filesystem::path& cwd, const char* binary, const Pty
 
     termios settings{};
     cfmakeraw(&settings);
-    settings.c_iflag |= ICRNL;
+    if (options.carriage_return_ends_lines) settings.c_iflag |= ICRNL;
     settings.c_lflag |= ICANON | ISIG; // a line discipline like a shell's, minus echo
     settings.c_cc[VMIN] = 1;
     settings.c_cc[VEOF] = 4;

@@ -21,6 +21,9 @@ struct PtyOptions {
     // When set, standard error goes to the terminal too (default); otherwise
     // it is discarded.
     bool stderr_to_terminal = true;
+    // The terminal takes a typed CR for a line end (ICRNL), as a shell's
+    // does; a program that reads keys itself gets CR as it is without.
+    bool carriage_return_ends_lines = true;
 };
 
 struct PtyRun {
