@@ -58,7 +58,8 @@ void arc_chain_bench(benchmark::State& bench)
         state->centre_j = 0;
         std::size_t before = state->output_file.used;
         linearise_arc(*state);
-        for (std::size_t at = before; at < state->output_file.used; ++at) statements += state->output_file.buffer[at] == '\n';
+        for (std::size_t at = before; at < state->output_file.used; ++at)
+            statements += state->output_file.buffer[at] == '\n';
         if (state->output_file.used > sizeof state->output_file.buffer / 2) state->output_file.used = 0;
     }
     bench.SetItemsProcessed(statements);

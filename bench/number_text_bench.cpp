@@ -1,13 +1,13 @@
 // Speed of the number text: put_fixed is called for every number of the
 // output file, so it is measured on the values the writers see most.
-#include "clfile/number_text.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "clfile/number_text.h"
 
 namespace {
 
@@ -25,9 +25,12 @@ std::vector<double> typical_coordinates()
     std::vector<double> values = {12.495, -3.005, 1234.56, 0.0};
     while (values.size() < sample_size) {
         const auto kind = rng() % 8;
-        if (kind == 0) values.push_back(0.0);
-        else if (kind < 5) values.push_back(grid(rng) / 1000.0);
-        else values.push_back(any(rng));
+        if (kind == 0)
+            values.push_back(0.0);
+        else if (kind < 5)
+            values.push_back(grid(rng) / 1000.0);
+        else
+            values.push_back(any(rng));
     }
     return values;
 }
@@ -45,8 +48,7 @@ std::vector<double> typical_feeds()
 using NumberWriter = char* (*)(char*, double, int);
 
 // `write` is a template argument so that it is inlined as in the writers.
-template <NumberWriter write>
-void run_writer(benchmark::State& state, const std::vector<double>& values, int decimals)
+template <NumberWriter write> void run_writer(benchmark::State& state, const std::vector<double>& values, int decimals)
 {
     char buffer[number_text_capacity];
     const std::size_t mask = values.size() - 1;

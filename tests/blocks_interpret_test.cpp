@@ -54,7 +54,9 @@ TEST_P(InterpretBlock, LeavesTheState)
 }
 
 const BlockCase block_cases[] = {
-    {"straight_move_with_feed", 0, {"G01 X1250 Y-300 F512\n"},
+    {"straight_move_with_feed",
+     0,
+     {"G01 X1250 Y-300 F512\n"},
      [](const ConversionState& s) {
          EXPECT_EQ(s.motion_mode, 1);
          EXPECT_EQ(s.step_x, 12.5);
@@ -74,7 +76,9 @@ const BlockCase block_cases[] = {
          EXPECT_EQ(s.word_f, 512.0f);
          EXPECT_EQ(s.feed_given, 1);
      }},
-    {"arc_words", 0, {"G02 X-500 Y500 I500 F512"},
+    {"arc_words",
+     0,
+     {"G02 X-500 Y500 I500 F512"},
      [](const ConversionState& s) {
          EXPECT_EQ(s.motion_mode, 2);
          EXPECT_EQ(s.step_x, -5.0);
@@ -82,88 +86,121 @@ const BlockCase block_cases[] = {
          EXPECT_EQ(s.centre_i, 5.0);
          EXPECT_EQ(s.centre_j, 0.0);
      }},
-    {"there_and_back_is_exactly_zero", 0, {"X100", "X-100"},
+    {"there_and_back_is_exactly_zero",
+     0,
+     {"X100", "X-100"},
      [](const ConversionState& s) {
          EXPECT_EQ(s.pos_x, 0.0);
          EXPECT_EQ(s.out_x, 0.0);
          EXPECT_FALSE(std::signbit(s.out_x));
      }},
-    {"values_are_single_precision_first", 0, {"X12.3 Y.1"},
+    {"values_are_single_precision_first",
+     0,
+     {"X12.3 Y.1"},
      [](const ConversionState& s) {
          EXPECT_EQ(s.step_x, static_cast<double>(12.3f) * 0.01);
          EXPECT_NE(s.step_x, 12.3 * 0.01);
          EXPECT_EQ(s.step_y, static_cast<double>(0.1f) * 0.01);
      }},
-    {"dwell_takes_the_x_increment_back", 10, {"G04 X250"},
+    {"dwell_takes_the_x_increment_back",
+     10,
+     {"G04 X250"},
      [](const ConversionState& s) {
          EXPECT_EQ(s.dwell_flag, 4);
          EXPECT_EQ(s.step_x, 2.5);
          EXPECT_EQ(s.pos_x, 10.0);
          EXPECT_EQ(s.out_x, 10.0 - 0.005);
      }},
-    {"dwell_moves_y_and_z", 10, {"G4 X250 Y100 Z-100"},
+    {"dwell_moves_y_and_z",
+     10,
+     {"G4 X250 Y100 Z-100"},
      [](const ConversionState& s) {
          EXPECT_EQ(s.pos_x, 10.0);
          EXPECT_EQ(s.pos_y, 1.0);
          EXPECT_EQ(s.pos_z, -1.0);
      }},
-    {"g4_point_zero_is_a_dwell", 10, {"G4.0 X250"},
+    {"g4_point_zero_is_a_dwell",
+     10,
+     {"G4.0 X250"},
      [](const ConversionState& s) {
          EXPECT_EQ(s.dwell_flag, 4);
          EXPECT_EQ(s.pos_x, 10.0);
      }},
-    {"two_dwell_words_take_the_increment_back_once", 10, {"G4 G04 X250"},
+    {"two_dwell_words_take_the_increment_back_once",
+     10,
+     {"G4 G04 X250"},
      [](const ConversionState& s) {
          EXPECT_EQ(s.dwell_flag, 4);
          EXPECT_EQ(s.pos_x, 10.0);
      }},
-    {"dwell_without_x_leaves_out_x", 10, {"G4"},
+    {"dwell_without_x_leaves_out_x",
+     10,
+     {"G4"},
      [](const ConversionState& s) {
          EXPECT_EQ(s.pos_x, 10.0);
          EXPECT_EQ(s.out_x, 10.0) << "the start point stays in out_x unshifted";
      }},
-    {"motion_mode_carries_over", 0, {"G02 X100 Y-100", "X100 Y100"},
+    {"motion_mode_carries_over",
+     0,
+     {"G02 X100 Y-100", "X100 Y100"},
      [](const ConversionState& s) { EXPECT_EQ(s.motion_mode, 2); }},
-    {"g00_and_g90_change_nothing", 0, {"G03 X1", "G00 G90 X100"},
+    {"g00_and_g90_change_nothing",
+     0,
+     {"G03 X1", "G00 G90 X100"},
      [](const ConversionState& s) {
          EXPECT_EQ(s.motion_mode, 3);
          EXPECT_EQ(s.plane, 17);
      }},
-    {"plane_and_mode_in_one_block", 0, {"G18 G03 X1"},
+    {"plane_and_mode_in_one_block",
+     0,
+     {"G18 G03 X1"},
      [](const ConversionState& s) {
          EXPECT_EQ(s.plane, 18);
          EXPECT_EQ(s.motion_mode, 3);
      }},
-    {"later_code_of_a_group_wins", 0, {"G02 G03 G19 G17 X1"},
+    {"later_code_of_a_group_wins",
+     0,
+     {"G02 G03 G19 G17 X1"},
      [](const ConversionState& s) {
          EXPECT_EQ(s.motion_mode, 3);
          EXPECT_EQ(s.plane, 17);
      }},
-    {"fractional_and_padded_codes", 0, {"G2.5 G017 X1"},
+    {"fractional_and_padded_codes",
+     0,
+     {"G2.5 G017 X1"},
      [](const ConversionState& s) {
          EXPECT_EQ(s.motion_mode, 2);
          EXPECT_EQ(s.plane, 17);
      }},
-    {"negative_code_changes_nothing", 0, {"G-2 G+3 X1"},
-     [](const ConversionState& s) { EXPECT_EQ(s.motion_mode, 3); }},
-    {"code_without_digit_is_ignored", 10, {"G4 X250 G- G. G+ G.5 G-.5 G+-4"},
+    {"negative_code_changes_nothing", 0, {"G-2 G+3 X1"}, [](const ConversionState& s) { EXPECT_EQ(s.motion_mode, 3); }},
+    {"code_without_digit_is_ignored",
+     10,
+     {"G4 X250 G- G. G+ G.5 G-.5 G+-4"},
      [](const ConversionState& s) {
          EXPECT_EQ(s.word_g, 4);
          EXPECT_EQ(s.pos_x, 10.0) << "the increment is taken back once only";
      }},
-    {"code_without_digit_does_not_repeat_the_last", 0, {"G03 X1", "G01 X1", "G- X1"},
+    {"code_without_digit_does_not_repeat_the_last",
+     0,
+     {"G03 X1", "G01 X1", "G- X1"},
      [](const ConversionState& s) {
          EXPECT_EQ(s.motion_mode, 1);
          EXPECT_EQ(s.word_g, 1);
      }},
-    {"out_of_range_codes_never_wrap", 0, {"G4294967297 G4294967298 G-4294967295 G2147483649 X1"},
+    {"out_of_range_codes_never_wrap",
+     0,
+     {"G4294967297 G4294967298 G-4294967295 G2147483649 X1"},
      [](const ConversionState& s) {
          EXPECT_EQ(s.motion_mode, 1);
          EXPECT_EQ(s.dwell_flag, 0);
      }},
-    {"overlong_code_is_no_word", 0, {"G000000000002 X1"},
+    {"overlong_code_is_no_word",
+     0,
+     {"G000000000002 X1"},
      [](const ConversionState& s) { EXPECT_EQ(s.motion_mode, 1); }},
-    {"words_without_digits_count_as_zero", 5, {"X- F-"},
+    {"words_without_digits_count_as_zero",
+     5,
+     {"X- F-"},
      [](const ConversionState& s) {
          EXPECT_EQ(s.no_x, 0);
          EXPECT_EQ(s.step_x, 0.0);
@@ -172,25 +209,33 @@ const BlockCase block_cases[] = {
          EXPECT_EQ(s.feed_given, 1);
          EXPECT_EQ(s.word_f, 0.0f);
      }},
-    {"value_text_is_read_as_far_as_it_is_a_number", 0, {"X1-2.3. Y1.2.3 Z-.5"},
+    {"value_text_is_read_as_far_as_it_is_a_number",
+     0,
+     {"X1-2.3. Y1.2.3 Z-.5"},
      [](const ConversionState& s) {
          EXPECT_EQ(s.word_x, 1.0f);
          EXPECT_EQ(s.word_y, 1.2f);
          EXPECT_EQ(s.word_z, -0.5f);
      }},
-    {"first_occurrence_inside_a_comment", 0, {"(FIXTURE) X100 (GO) G02"},
+    {"first_occurrence_inside_a_comment",
+     0,
+     {"(FIXTURE) X100 (GO) G02"},
      [](const ConversionState& s) {
          EXPECT_EQ(s.no_x, 1);
          EXPECT_EQ(s.pos_x, 0.0);
          EXPECT_EQ(s.motion_mode, 2);
      }},
-    {"lower_case_is_not_a_word", 0, {"x100 g02 f5"},
+    {"lower_case_is_not_a_word",
+     0,
+     {"x100 g02 f5"},
      [](const ConversionState& s) {
          EXPECT_EQ(s.no_x, 1);
          EXPECT_EQ(s.motion_mode, 1);
          EXPECT_EQ(s.feed_given, 0);
      }},
-    {"overlong_coordinate_is_absent", 0, {"X12345678901234567890 Y1234567890123456789"},
+    {"overlong_coordinate_is_absent",
+     0,
+     {"X12345678901234567890 Y1234567890123456789"},
      [](const ConversionState& s) {
          EXPECT_EQ(s.no_x, 1);
          EXPECT_EQ(s.pos_x, 0.0);

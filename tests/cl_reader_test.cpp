@@ -1,7 +1,5 @@
 // The reader of cutter-location files: what the writers write it accepts,
 // with the values written; every other line it refuses with its number.
-#include "clfile/cl_reader.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "clfile/cl_reader.h"
 #include "clfile/statements.h"
 
 namespace {
@@ -37,8 +36,10 @@ const std::string fini = "      FINI";
 
 TEST(ClReader, ReadsTheWorkedExample)
 {
-    const ReadResult r = read_bytes(opening + "      FEDRAT/250.0\r\n      GOTO/5.00,3.00,20.00\r\n"
-                                              "      SURFACE/20.00,-5.00,2.50,0.00,0.00,-1.00,5.0000\r\n" + fini);
+    const ReadResult r = read_bytes(opening +
+                                    "      FEDRAT/250.0\r\n      GOTO/5.00,3.00,20.00\r\n"
+                                    "      SURFACE/20.00,-5.00,2.50,0.00,0.00,-1.00,5.0000\r\n" +
+                                    fini);
     ASSERT_TRUE(r.accepted) << r.error.line << ": " << r.error.message;
     ASSERT_EQ(r.cl.statements.size(), 7u);
     const std::vector<ClKind> kinds = {ClKind::header, ClKind::tool,   ClKind::start, ClKind::feed,
@@ -79,8 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EndingCase{"crlf_and_fini_without_line_end", opening + "      GOTO/1.00,2.00,3.00\r\n" + fini},
         EndingCase{"fini_with_crlf", opening + "      GOTO/1.00,2.00,3.00\r\n" + fini + "\r\n"},
-        EndingCase{"lf_only", "3 3##\n      TOOLNO/T5\n      FROM/0.00,0.00,20.00\n      GOTO/1.00,2.00,3.00\n" + fini + "\n"},
-        EndingCase{"mixed", "3 3##\n      TOOLNO/T5\r\n      FROM/0.00,0.00,20.00\n      GOTO/1.00,2.00,3.00\r\n" + fini}),
+        EndingCase{"lf_only",
+                   "3 3##\n      TOOLNO/T5\n      FROM/0.00,0.00,20.00\n      GOTO/1.00,2.00,3.00\n" + fini + "\n"},
+        EndingCase{"mixed",
+                   "3 3##\n      TOOLNO/T5\r\n      FROM/0.00,0.00,20.00\n      GOTO/1.00,2.00,3.00\r\n" + fini}),
     [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
 struct RefusalCase {
@@ -147,7 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"fini_with_a_lone_carriage_return", opening + fini + "\r", 4, "carriage return"},
         RefusalCase{"statement_after_fini", opening + fini + "\r\n      GOTO/1.00,2.00,3.00\r\n", 5, "follow FINI"},
         RefusalCase{"blank_line_after_fini", opening + fini + "\r\n\r\n", 5, "follow FINI"},
-        RefusalCase{"binary_garbage", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\n\xff\xfe", 14), 1, "NUL"}),
+        RefusalCase{"binary_garbage",
+                    std::string("\x7f"
+                                "ELF\x02\x01\x01\0\0\0\n\xff\xfe",
+                                14),
+                    1, "NUL"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST(ClReader, RefusesAHugeLineWithoutReadingItWhole)
@@ -236,7 +243,8 @@ TEST(ClReader, DamagedFilesAreReadWholeOrRefusedAtALine)
 {
     std::string valid = opening + "      FEDRAT/12.0\r\n";
     for (int i = 0; i < 20; ++i) {
-        valid += "      SURFACE/1.00,2.00,3.00,0.00,0.00," + std::string(i % 2 == 0 ? "-1.00,5.0000" : "1.00,5.00") + "\r\n";
+        valid +=
+            "      SURFACE/1.00,2.00,3.00,0.00,0.00," + std::string(i % 2 == 0 ? "-1.00,5.0000" : "1.00,5.00") + "\r\n";
         valid += "      GOTO/" + std::to_string(i) + ".50,-2.25,3.00\r\n";
     }
     valid += fini;

@@ -77,8 +77,7 @@ ViewRun run_clview(const std::filesystem::path& cwd, const std::vector<std::stri
     run.out = drain(out_pipe[0]);
     errors.join();
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
@@ -126,13 +125,9 @@ TEST(ClviewSummary, OfTheWorkedExample)
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, lines({"PART1_t.dat: cutter-location file of 7 statements",
                               "  statements   header 1, TOOLNO 1, FROM 1, FEDRAT 1, GOTO 2, SURFACE 0, FINI 1",
-                              "  tool         T5",
-                              "  start point  0.00, 0.00, 20.00",
-                              "  feed rates   250.0",
-                              "  path length  8.52 mm in 2 moves",
-                              "  X            0.00 .. 7.50  (7.50 mm)",
-                              "  Y            0.00 .. 3.00  (3.00 mm)",
-                              "  Z            20.00 .. 20.00  (0.00 mm)",
+                              "  tool         T5", "  start point  0.00, 0.00, 20.00", "  feed rates   250.0",
+                              "  path length  8.52 mm in 2 moves", "  X            0.00 .. 7.50  (7.50 mm)",
+                              "  Y            0.00 .. 3.00  (3.00 mm)", "  Z            20.00 .. 20.00  (0.00 mm)",
                               "  arcs         0"}));
 }
 
@@ -183,18 +178,17 @@ const std::string longest_tool_name(39, 'W');
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ClviewSummaryLine,
-    ::testing::Values(
-        SummaryCase{"path_length_counts_z", "Z100\n", "2 T1 0 0 0", "      GOTO/0.00,0.00,1.00",
-                    "  path length  1.00 mm in 1 moves"},
-        SummaryCase{"twelve_feeds_are_listed_whole", feed_blocks(12), "2 T1 0 0 0", "      FEDRAT/12.0",
-                    "  feed rates   1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0"},
-        SummaryCase{"start_typed_as_minus_zero", "", "2 T1 -0 0 0", "      FROM/-0.00,0.00,0.00",
-                    "  start point  0.00, 0.00, 0.00"},
-        SummaryCase{"backslash_in_the_tool_name", "", "2 T\\1 0 0 0", "      TOOLNO/T\\1",
-                    "  tool         T\\x5C1"},
-        // The converter cuts a longer name to the 39 characters it keeps.
-        SummaryCase{"longest_tool_name", "", "2 " + longest_tool_name + "WWWWWW 0 0 0",
-                    "      TOOLNO/" + longest_tool_name, "  tool         " + longest_tool_name}),
+    ::testing::Values(SummaryCase{"path_length_counts_z", "Z100\n", "2 T1 0 0 0", "      GOTO/0.00,0.00,1.00",
+                                  "  path length  1.00 mm in 1 moves"},
+                      SummaryCase{"twelve_feeds_are_listed_whole", feed_blocks(12), "2 T1 0 0 0", "      FEDRAT/12.0",
+                                  "  feed rates   1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0"},
+                      SummaryCase{"start_typed_as_minus_zero", "", "2 T1 -0 0 0", "      FROM/-0.00,0.00,0.00",
+                                  "  start point  0.00, 0.00, 0.00"},
+                      SummaryCase{"backslash_in_the_tool_name", "", "2 T\\1 0 0 0", "      TOOLNO/T\\1",
+                                  "  tool         T\\x5C1"},
+                      // The converter cuts a longer name to the 39 characters it keeps.
+                      SummaryCase{"longest_tool_name", "", "2 " + longest_tool_name + "WWWWWW 0 0 0",
+                                  "      TOOLNO/" + longest_tool_name, "  tool         " + longest_tool_name}),
     [](const ::testing::TestParamInfo<SummaryCase>& info) { return std::string(info.param.name); });
 
 struct ArcCase {
@@ -215,72 +209,120 @@ TEST_P(ClviewArcCheck, ReportsWhatTheConverterWritesSilently)
     ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "PART1_t.dat"});
     EXPECT_EQ(run.exit_status, c.exit_status) << run.out << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_NE(run.out.find("\n  the file is exactly what nc2cl writes for this program:"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n  the file is exactly what nc2cl writes for this program:"), std::string::npos)
+        << run.out;
     EXPECT_EQ(section(run.out, "Arc check:"), lines(c.report));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Arcs, ClviewArcCheck,
     ::testing::Values(
-        ArcCase{"counter_clockwise_quarter", "25 25 2.5", "G03 X-500 Y500 I500\n", 0,
+        ArcCase{"counter_clockwise_quarter",
+                "25 25 2.5",
+                "G03 X-500 Y500 I500\n",
+                0,
                 {"Arc check: 1 block in arc mode, none reported"}},
-        ArcCase{"clockwise_quarter", "20 30 2.5", "G02 X500 Y-500 J500\n", 0,
+        ArcCase{"clockwise_quarter",
+                "20 30 2.5",
+                "G02 X500 Y-500 J500\n",
+                0,
                 {"Arc check: 1 block in arc mode, none reported"}},
-        ArcCase{"axis_crossing_arc", "40 20 2.5", "G03 X-3500 Y500 I2000 J1500\n", 1,
-                {"Arc check: 1 block in arc mode, 1 reported",
-                 "PART1.TXT:1: arc definition error: G03 X-3500 Y500 I2000 J1500",
-                 "    end point outside the quadrant of the start (at 126.9 degrees; the chain runs to 53.1): the "
-                 "chain covers 16.3 of the 90.0 degrees, the other 73.7 degrees are one chord, up to 5.00 mm off the arc",
-                 "    circle   centre 20.00,5.00, radius 25.00, counter-clockwise (G03); chain of 3 points",
-                 "    ncsplit splits it into one block per quadrant of its circle"}},
-        ArcCase{"clockwise_arc_crossing_an_axis", "20 30 2.5", "G02 X100 Y-700 I300 J400\n", 1,
-                {"Arc check: 1 block in arc mode, 1 reported",
-                 "PART1.TXT:1: arc definition error: G02 X100 Y-700 I300 J400",
-                 "    end point outside the quadrant of the start (at 323.1 degrees; the chain runs to 36.9): the "
-                 "chain covers 16.3 of the 90.0 degrees, the other 73.7 degrees are one chord, up to 1.00 mm off the arc",
-                 "    circle   centre 17.00,26.00, radius 5.00, clockwise (G02); chain of 1 point",
-                 "    ncsplit splits it into one block per quadrant of its circle"}},
-        ArcCase{"half_circle_with_an_empty_chain", "20 10 2.5", "G03 Y1000 J500\n", 1,
+        ArcCase{
+            "axis_crossing_arc",
+            "40 20 2.5",
+            "G03 X-3500 Y500 I2000 J1500\n",
+            1,
+            {"Arc check: 1 block in arc mode, 1 reported",
+             "PART1.TXT:1: arc definition error: G03 X-3500 Y500 I2000 J1500",
+             "    end point outside the quadrant of the start (at 126.9 degrees; the chain runs to 53.1): the "
+             "chain covers 16.3 of the 90.0 degrees, the other 73.7 degrees are one chord, up to 5.00 mm off the arc",
+             "    circle   centre 20.00,5.00, radius 25.00, counter-clockwise (G03); chain of 3 points",
+             "    ncsplit splits it into one block per quadrant of its circle"}},
+        ArcCase{
+            "clockwise_arc_crossing_an_axis",
+            "20 30 2.5",
+            "G02 X100 Y-700 I300 J400\n",
+            1,
+            {"Arc check: 1 block in arc mode, 1 reported",
+             "PART1.TXT:1: arc definition error: G02 X100 Y-700 I300 J400",
+             "    end point outside the quadrant of the start (at 323.1 degrees; the chain runs to 36.9): the "
+             "chain covers 16.3 of the 90.0 degrees, the other 73.7 degrees are one chord, up to 1.00 mm off the arc",
+             "    circle   centre 17.00,26.00, radius 5.00, clockwise (G02); chain of 1 point",
+             "    ncsplit splits it into one block per quadrant of its circle"}},
+        ArcCase{"half_circle_with_an_empty_chain",
+                "20 10 2.5",
+                "G03 Y1000 J500\n",
+                1,
                 {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: arc definition error: G03 Y1000 J500",
                  "    end point 10.00 mm off the circle: 15.00 mm from the centre, the radius is 5.00",
                  "    circle   centre 20.00,5.00, radius 5.00, counter-clockwise (G03); chain of 0 points"}},
-        ArcCase{"arc_without_i_and_j", "25 25 2.5", "G03 X-500 Y500\n", 1,
+        ArcCase{"arc_without_i_and_j",
+                "25 25 2.5",
+                "G03 X-500 Y500\n",
+                1,
                 {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: arc definition error: G03 X-500 Y500",
                  "    no I and J: the circle has radius 0 and the arc is written as one straight move"}},
         // 0.01 mm off is what the grid allows; 0.02 mm is reported, though
         // in binary it comes out a hair below 0.02.
-        ArcCase{"end_point_0_01_off", "25 25 2.5", "G03 X-500 Y501 I500\n", 0,
+        ArcCase{"end_point_0_01_off",
+                "25 25 2.5",
+                "G03 X-500 Y501 I500\n",
+                0,
                 {"Arc check: 1 block in arc mode, none reported"}},
-        ArcCase{"end_point_0_02_off", "25 25 2.5", "G03 X-500 Y502 I500\n", 1,
+        ArcCase{"end_point_0_02_off",
+                "25 25 2.5",
+                "G03 X-500 Y502 I500\n",
+                1,
                 {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: arc definition error: G03 X-500 Y502 I500",
                  "    end point 0.02 mm off the circle: 5.02 mm from the centre, the radius is 5.00",
                  "    circle   centre 20.00,25.00, radius 5.00, counter-clockwise (G03); chain of 8 points"}},
         // 0.01 mm past the axis folds the end angle back by a fraction of a
         // degree: the chord over it stays on the arc.
-        ArcCase{"end_0_01_past_the_axis", "25 25 2.5", "G03 X-501 Y500 I500\n", 0,
+        ArcCase{"end_0_01_past_the_axis",
+                "25 25 2.5",
+                "G03 X-501 Y500 I500\n",
+                0,
                 {"Arc check: 1 block in arc mode, none reported"}},
-        ArcCase{"full_circle_is_refused", "0 0 0", "G02 X0 Y0 I500\nG01 X100\n", 1,
+        ArcCase{"full_circle_is_refused",
+                "0 0 0",
+                "G02 X0 Y0 I500\nG01 X100\n",
+                1,
                 {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: block refused: G02 X0 Y0 I500",
                  "    full circle: both X and Y increments are zero in arc mode; nothing is written for it"}},
-        ArcCase{"z_move_in_arc_mode_is_refused_as_a_full_circle", "25 25 0", "G03 X-500 Y500 I500\nZ100\n", 1,
+        ArcCase{"z_move_in_arc_mode_is_refused_as_a_full_circle",
+                "25 25 0",
+                "G03 X-500 Y500 I500\nZ100\n",
+                1,
                 {"Arc check: 2 blocks in arc mode, 1 reported", "PART1.TXT:2: block refused: Z100",
                  "    full circle: both X and Y increments are zero in arc mode; nothing is written for it"}},
-        ArcCase{"arc_in_xz", "0 0 0", "G18 G02 X500 Z-500 I500\n", 1,
+        ArcCase{"arc_in_xz",
+                "0 0 0",
+                "G18 G02 X500 Z-500 I500\n",
+                1,
                 {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: block refused: G18 G02 X500 Z-500 I500",
                  "    arc in the XZ plane (G18): nothing is written for it, and the converter warns that the file "
                  "must not be used"}},
-        ArcCase{"arc_in_yz", "0 0 0", "G19 G03 Y500 Z500 J500\n", 1,
+        ArcCase{"arc_in_yz",
+                "0 0 0",
+                "G19 G03 Y500 Z500 J500\n",
+                1,
                 {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: block refused: G19 G03 Y500 Z500 J500",
                  "    arc in the YZ plane (G19): nothing is written for it, and the converter warns that the file "
                  "must not be used"}},
         // After a dwell with X and Y the end lies on the start's own ray: its
         // angles come out a hair short of a full turn, which is no sweep at
         // all, not an arc that leaves its quadrant.
-        ArcCase{"near_full_sweep_stays_in_its_quadrant", "0 0 0", "X100\nG4 X103 Y-180\nG03 Y100 J100\n", 1,
+        ArcCase{"near_full_sweep_stays_in_its_quadrant",
+                "0 0 0",
+                "X100\nG4 X103 Y-180\nG03 Y100 J100\n",
+                1,
                 {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:3: arc definition error: G03 Y100 J100",
                  "    end point 0.80 mm off the circle: 0.20 mm from the centre, the radius is 1.00",
                  "    circle   centre 1.00,-1.00, radius 1.00, counter-clockwise (G03); chain of 0 points"}},
-        ArcCase{"straight_moves_are_not_arcs", "0 0 0", "G01 X500 I300\nG04 X100\nF512\n", 0,
+        ArcCase{"straight_moves_are_not_arcs",
+                "0 0 0",
+                "G01 X500 I300\nG04 X100\nF512\n",
+                0,
                 {"Arc check: 0 blocks in arc mode, none reported"}}),
     [](const ::testing::TestParamInfo<ArcCase>& info) { return std::string(info.param.name); });
 
@@ -304,12 +346,14 @@ TEST(ClviewArcCheck, ReportsTheLinesOfTheProgram)
     ScratchDir dir;
     const std::string program = "%\r\n"
                                 "G03 X-500 Y500 I500\r\n" +
-                                std::string(250, ' ') + "\r\n"
+                                std::string(250, ' ') +
+                                "\r\n"
                                 "G02 X500 Y-500 J500\r\n"
                                 "G01 X1500 Y-500\r\n"
                                 "G03 X-3500 Y500 I2000 J1500\r\n"
                                 "G01 X1500 Y-1500\r\n" +
-                                std::string(100, ' ') + "G03 Y1000 J500\r\n"
+                                std::string(100, ' ') +
+                                "G03 Y1000 J500\r\n"
                                 "G01 X500 Y500\r\n"
                                 "G03 X-500 Y500\r\n";
     convert(dir, program, "2 T1 25 25 2.5");
@@ -355,7 +399,8 @@ TEST_P(ClviewWordCheck, NamesWhatTheConverterReadsOtherwise)
     convert(dir, c.program, "2 T1 50 50 0");
     ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "PART1_t.dat"});
     EXPECT_EQ(run.err, "");
-    EXPECT_NE(run.out.find("\n  the file is exactly what nc2cl writes for this program:"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n  the file is exactly what nc2cl writes for this program:"), std::string::npos)
+        << run.out;
     EXPECT_EQ(section(run.out, "Word check:"), lines(c.report));
     // Nothing else is reported in these programs: the words decide the status.
     EXPECT_NE(run.out.find("\nArc check: "), std::string::npos);
@@ -366,73 +411,93 @@ TEST_P(ClviewWordCheck, NamesWhatTheConverterReadsOtherwise)
 INSTANTIATE_TEST_SUITE_P(
     Words, ClviewWordCheck,
     ::testing::Values(
-        WordCase{"letter_in_a_comment_with_a_value", "(MOVE TO X5) G01 X500\n",
+        WordCase{"letter_in_a_comment_with_a_value",
+                 "(MOVE TO X5) G01 X500\n",
                  {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: (MOVE TO X5) G01 X500",
                   "    X in a comment (column 10) is the first X of the line: the converter takes X5 from the comment "
                   "and ignores X500 (column 18)"}},
-        WordCase{"letter_in_a_comment_without_a_value", "G01 X100 (FEED) F512\n",
+        WordCase{"letter_in_a_comment_without_a_value",
+                 "G01 X100 (FEED) F512\n",
                  {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: G01 X100 (FEED) F512",
                   "    F in a comment (column 11) is the first F of the line, with no value after it: the converter "
                   "takes the block as having no F word and ignores F512 (column 17)"}},
-        WordCase{"code_in_a_comment", "G01 X100 (THEN G02)\nY100\n",
+        WordCase{"code_in_a_comment",
+                 "G01 X100 (THEN G02)\nY100\n",
                  {"Word check: 2 blocks, 1 reported", "PART1.TXT:1: word read otherwise: G01 X100 (THEN G02)",
                   "    G02 (column 16) stands in a comment: the converter acts on it, clockwise arcs from here on"}},
-        WordCase{"letter_twice", "G01 X100 Y50 X200\n",
+        WordCase{"letter_twice",
+                 "G01 X100 Y50 X200\n",
                  {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: G01 X100 Y50 X200",
                   "    X appears more than once: the converter takes X100 (column 5) and ignores X200 (column 14)"}},
-        WordCase{"letter_three_times", "G01 Y1 Y2 Y3\n",
-                 {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: G01 Y1 Y2 Y3",
-                  "    Y appears more than once: the converter takes Y1 (column 5) and ignores Y2 (column 8), Y3 (column 11)"}},
-        WordCase{"letter_without_a_value", "G01 X 100 Y50\n",
+        WordCase{
+            "letter_three_times",
+            "G01 Y1 Y2 Y3\n",
+            {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: G01 Y1 Y2 Y3",
+             "    Y appears more than once: the converter takes Y1 (column 5) and ignores Y2 (column 8), Y3 (column 11)"}},
+        WordCase{"letter_without_a_value",
+                 "G01 X 100 Y50\n",
                  {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: G01 X 100 Y50",
                   "    X (column 5) has no value right after it: the converter takes the block as having no X word"}},
-        WordCase{"code_without_a_value", "G 02 X-500 Y500 I500\n",
+        WordCase{"code_without_a_value",
+                 "G 02 X-500 Y500 I500\n",
                  {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: G 02 X-500 Y500 I500",
                   "    G (column 1) has no value right after it: the converter skips it"}},
-        WordCase{"lower_case_words", "G01 x100 Y50 f512\n",
+        WordCase{"lower_case_words",
+                 "G01 x100 Y50 f512\n",
                  {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: G01 x100 Y50 f512",
                   "    x100 (column 5) is in lower case: the converter does not read it as X",
                   "    f512 (column 14) is in lower case: the converter does not read it as F"}},
-        WordCase{"absolute_coordinates", "G90 G01 X100 Y100\n",
+        WordCase{"absolute_coordinates",
+                 "G90 G01 X100 Y100\n",
                  {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: G90 G01 X100 Y100",
                   "    G90 (column 1): absolute coordinates, a code the converter does not know: it reads every X, Y "
                   "and Z as an increment"}},
-        WordCase{"inch_in_both_codes", "G20 G01 X100\nG70 Y100\n",
+        WordCase{"inch_in_both_codes",
+                 "G20 G01 X100\nG70 Y100\n",
                  {"Word check: 2 blocks, 2 reported", "PART1.TXT:1: word read otherwise: G20 G01 X100",
                   "    G20 (column 1): inch, a code the converter does not know: it reads every value in hundredths of "
                   "a millimetre",
                   "PART1.TXT:2: word read otherwise: G70 Y100",
                   "    G70 (column 1): inch, a code the converter does not know: it reads every value in hundredths of "
                   "a millimetre"}},
-        WordCase{"radius_in_an_arc_block", "G03 X-500 Y500 I500 R500\n",
+        WordCase{"radius_in_an_arc_block",
+                 "G03 X-500 Y500 I500 R500\n",
                  {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: G03 X-500 Y500 I500 R500",
                   "    R500 (column 21): radius programming is not read: the converter takes the circle from I and J "
                   "alone"}},
-        WordCase{"rapid_move_in_arc_mode", "G02 X500 Y-500 J500\nG00 X100\nG0 Y100\n",
+        WordCase{"rapid_move_in_arc_mode",
+                 "G02 X500 Y-500 J500\nG00 X100\nG0 Y100\n",
                  {"Word check: 3 blocks, 2 reported", "PART1.TXT:2: word read otherwise: G00 X100",
                   "    G00 (column 1): a rapid move, a code the converter does not know: the arc mode stays and the "
                   "block is converted as a clockwise arc (G02)",
                   "PART1.TXT:3: word read otherwise: G0 Y100",
                   "    G0 (column 1): a rapid move, a code the converter does not know: the arc mode stays and the "
                   "block is converted as a clockwise arc (G02)"}},
-        WordCase{"rest_of_a_long_line", std::string(96, ' ') + "X100 Y100\n",
+        WordCase{"rest_of_a_long_line",
+                 std::string(96, ' ') + "X100 Y100\n",
                  {"Word check: 2 blocks, 1 reported", "PART1.TXT:1:99: word read otherwise: 00 Y100",
                   "    the rest of a line longer than 98 bytes: the converter reads it as a block of its own"}},
-        WordCase{"comment_left_open_by_the_cut", "G01 X100 (" + std::string(88, '.') + "X5) Y100\n",
-                 {"Word check: 2 blocks, 1 reported", "PART1.TXT:1:99: word read otherwise: X5) Y100",
-                  "    the rest of a line longer than 98 bytes: the converter reads it as a block of its own",
-                  "    X in a comment (column 99) is the first X of the line: the converter takes X5 from the comment"}},
+        WordCase{
+            "comment_left_open_by_the_cut",
+            "G01 X100 (" + std::string(88, '.') + "X5) Y100\n",
+            {"Word check: 2 blocks, 1 reported", "PART1.TXT:1:99: word read otherwise: X5) Y100",
+             "    the rest of a line longer than 98 bytes: the converter reads it as a block of its own",
+             "    X in a comment (column 99) is the first X of the line: the converter takes X5 from the comment"}},
         // Read as meant, or ignored without harm.
-        WordCase{"block_numbers_and_machine_words", "%\nN10 G01 X100 Y100 F512 M03 S1200 T4\nN20 X-100 M05\n",
+        WordCase{"block_numbers_and_machine_words",
+                 "%\nN10 G01 X100 Y100 F512 M03 S1200 T4\nN20 X-100 M05\n",
                  {"Word check: 3 blocks, none reported"}},
-        WordCase{"comments_without_address_letters", "(ROUGH PASS) G01 X100\n(MM: 0.01) Y100\n",
+        WordCase{"comments_without_address_letters",
+                 "(ROUGH PASS) G01 X100\n(MM: 0.01) Y100\n",
                  {"Word check: 2 blocks, none reported"}},
-        WordCase{"codes_without_effect_on_the_path", "G91 G21 G01 X100\nG0 Y100\nG17 G02 X500 Y-500 J500\n",
+        WordCase{"codes_without_effect_on_the_path",
+                 "G91 G21 G01 X100\nG0 Y100\nG17 G02 X500 Y-500 J500\n",
                  {"Word check: 3 blocks, none reported"}},
-        WordCase{"every_code_read_once_each", "N1 G01 N2 G03 X-500 Y500 I500\n",
-                 {"Word check: 1 block, none reported"}},
+        WordCase{
+            "every_code_read_once_each", "N1 G01 N2 G03 X-500 Y500 I500\n", {"Word check: 1 block, none reported"}},
         WordCase{"radius_outside_arc_mode", "G01 X100 R5\n", {"Word check: 1 block, none reported"}},
-        WordCase{"long_line_of_blanks", std::string(150, ' ') + "\nG01 X100\n", {"Word check: 3 blocks, none reported"}}),
+        WordCase{
+            "long_line_of_blanks", std::string(150, ' ') + "\nG01 X100\n", {"Word check: 3 blocks, none reported"}}),
     [](const ::testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
 
 // The example programs of the README read as they are meant.
@@ -466,9 +531,9 @@ TEST(ClviewProgram, EmptyProgramMatchesItsFourLineFile)
 
 struct MismatchCase {
     const char* name;
-    std::string converted;  // the program the file was converted from
-    std::string checked;    // the program it is checked against
-    std::string controller; // --controller, or empty
+    std::string converted;           // the program the file was converted from
+    std::string checked;             // the program it is checked against
+    std::string controller;          // --controller, or empty
     std::vector<std::string> replay; // the replay section up to the arc check
 };
 
@@ -492,18 +557,27 @@ TEST_P(ClviewMismatch, ShowsTheFirstDifferingLine)
 INSTANTIATE_TEST_SUITE_P(
     Files, ClviewMismatch,
     ::testing::Values(
-        MismatchCase{"other_end_point", "G01 X500 Y300 F250\nX250 Y-100\n", "G01 X500 Y300 F250\nX250 Y-200\n", "",
+        MismatchCase{"other_end_point",
+                     "G01 X500 Y300 F250\nX250 Y-100\n",
+                     "G01 X500 Y300 F250\nX250 Y-200\n",
+                     "",
                      {"Part program OTHER.TXT, controller H33 (neither controller gives this file; H33 comes closer), "
                       "start point 0.00,0.00,20.00 (from FROM)",
-                      "  MISMATCH: the file is not what nc2cl writes for this program", "  first difference at line 6:",
-                      "    file        \"      GOTO/7.50,2.00,20.00\"",
+                      "  MISMATCH: the file is not what nc2cl writes for this program",
+                      "  first difference at line 6:", "    file        \"      GOTO/7.50,2.00,20.00\"",
                       "    conversion  \"      GOTO/7.50,1.00,20.00\""}},
-        MismatchCase{"one_block_more_in_the_program", "G01 X500 Y300\n", "G01 X500 Y300\nX250 Y-100\n", "",
+        MismatchCase{"one_block_more_in_the_program",
+                     "G01 X500 Y300\n",
+                     "G01 X500 Y300\nX250 Y-100\n",
+                     "",
                      {"Part program OTHER.TXT, controller H33 (neither controller gives this file; H33 comes closer), "
                       "start point 0.00,0.00,20.00 (from FROM)",
                       "  MISMATCH: the file is not what nc2cl writes for this program", "  first difference at line 5:",
                       "    file        \"      FINI\"", "    conversion  \"      GOTO/7.50,2.00,20.00\""}},
-        MismatchCase{"wrong_controller_given", "G01 X500 F512\n", "G01 X500 F512\n", "2",
+        MismatchCase{"wrong_controller_given",
+                     "G01 X500 F512\n",
+                     "G01 X500 F512\n",
+                     "2",
                      {"Part program OTHER.TXT, controller H55 (given), start point 0.00,0.00,20.00 (from FROM)",
                       "  MISMATCH: the file is not what nc2cl writes for this program", "  first difference at line 4:",
                       "    file        \"      FEDRAT/12.0\"", "    conversion  \"      FEDRAT/512.0\""}}),
@@ -615,7 +689,8 @@ TEST(ClviewProgram, ReplayGivesBackWhatTheConverterWrote)
         ViewRun run = run_clview(dir.path, {"--program", "P.TXT", "P_t.dat"});
         ASSERT_NE(run.exit_status, 2) << run.err;
         EXPECT_NE(run.out.find("\n  the file is exactly what nc2cl writes for this program:"), std::string::npos)
-            << program << "\n" << run.out;
+            << program << "\n"
+            << run.out;
     }
 }
 
@@ -652,37 +727,72 @@ const std::string opening = "3 3##\r\n      TOOLNO/T5\r\n      FROM/0.00,0.00,20
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClviewErrors,
     ::testing::Values(
-        ErrorCase{"malformed_number", {"F_t.dat"}, opening + "      GOTO/1.0,2.00,3.00\r\n      FINI",
+        ErrorCase{"malformed_number",
+                  {"F_t.dat"},
+                  opening + "      GOTO/1.0,2.00,3.00\r\n      FINI",
                   "clview: F_t.dat:4: \"1.0\" is no number with 2 decimals\n    the line:       GOTO/1.0,2.00,3.00\n",
                   false},
-        ErrorCase{"garbage", {"F_t.dat"}, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
-                  "clview: F_t.dat:1: expected the header \"3 3##\"\n    the line: \\x89PNG\n", false},
+        ErrorCase{"garbage",
+                  {"F_t.dat"},
+                  std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+                  "clview: F_t.dat:1: expected the header \"3 3##\"\n    the line: \\x89PNG\n",
+                  false},
         ErrorCase{"empty_file", {"F_t.dat"}, "", "clview: F_t.dat:1: the file is empty\n", false},
-        ErrorCase{"missing_fini", {"F_t.dat"}, opening + "      GOTO/1.00,2.00,3.00\r\n",
-                  "clview: F_t.dat:5: the file ends without FINI\n", false},
-        ErrorCase{"statement_after_fini", {"F_t.dat"}, opening + "      FINI\r\n      GOTO/1.00,2.00,3.00\r\n",
+        ErrorCase{"missing_fini",
+                  {"F_t.dat"},
+                  opening + "      GOTO/1.00,2.00,3.00\r\n",
+                  "clview: F_t.dat:5: the file ends without FINI\n",
+                  false},
+        ErrorCase{"statement_after_fini",
+                  {"F_t.dat"},
+                  opening + "      FINI\r\n      GOTO/1.00,2.00,3.00\r\n",
                   "clview: F_t.dat:5: nothing may follow FINI\n    the line:       GOTO/1.00,2.00,3.00\n",
                   false},
         ErrorCase{"no_such_file", {"NONE_t.dat"}, "", "clview: cannot open NONE_t.dat\n", false},
         ErrorCase{"directory", {"DIR"}, "", "clview: DIR is a directory, not a cutter-location file\n", false},
-        ErrorCase{"no_such_program", {"--program", "NONE.TXT", "PART1_t.dat"}, "",
-                  "clview: cannot open the part program NONE.TXT\n", true},
-        ErrorCase{"program_is_a_directory", {"--program", "DIR", "PART1_t.dat"}, "",
-                  "clview: DIR is a directory, not a part program\n", true},
-        ErrorCase{"svg_cannot_be_written", {"--svg", "DIR/NO/P.svg", "PART1_t.dat"}, "",
-                  "clview: cannot create DIR/NO/P.svg\n", true},
+        ErrorCase{"no_such_program",
+                  {"--program", "NONE.TXT", "PART1_t.dat"},
+                  "",
+                  "clview: cannot open the part program NONE.TXT\n",
+                  true},
+        ErrorCase{"program_is_a_directory",
+                  {"--program", "DIR", "PART1_t.dat"},
+                  "",
+                  "clview: DIR is a directory, not a part program\n",
+                  true},
+        ErrorCase{"svg_cannot_be_written",
+                  {"--svg", "DIR/NO/P.svg", "PART1_t.dat"},
+                  "",
+                  "clview: cannot create DIR/NO/P.svg\n",
+                  true},
         ErrorCase{"no_arguments", {}, "", "clview: no cutter-location file named\n" + usage, false},
-        ErrorCase{"unknown_option", {"--colour", "PART1_t.dat"}, "", "clview: unknown option --colour\n" + usage, false},
-        ErrorCase{"two_files", {"PART1_t.dat", "F_t.dat"}, "",
-                  "clview: one file at a time: PART1_t.dat and F_t.dat\n" + usage, false},
-        ErrorCase{"controller_3", {"--program", "PART1.TXT", "--controller", "3", "PART1_t.dat"}, "",
-                  "clview: --controller takes 1 (H33) or 2 (H55), not \"3\"\n" + usage, false},
-        ErrorCase{"controller_without_program", {"--controller", "1", "PART1_t.dat"}, "",
-                  "clview: --controller and --start belong to --program\n" + usage, false},
-        ErrorCase{"start_without_program", {"--start", "1,2,3", "PART1_t.dat"}, "",
-                  "clview: --controller and --start belong to --program\n" + usage, false},
-        ErrorCase{"start_of_two_numbers", {"--program", "PART1.TXT", "--start", "1,2", "PART1_t.dat"}, "",
-                  "clview: --start takes three numbers X,Y,Z, not \"1,2\"\n" + usage, false},
+        ErrorCase{
+            "unknown_option", {"--colour", "PART1_t.dat"}, "", "clview: unknown option --colour\n" + usage, false},
+        ErrorCase{"two_files",
+                  {"PART1_t.dat", "F_t.dat"},
+                  "",
+                  "clview: one file at a time: PART1_t.dat and F_t.dat\n" + usage,
+                  false},
+        ErrorCase{"controller_3",
+                  {"--program", "PART1.TXT", "--controller", "3", "PART1_t.dat"},
+                  "",
+                  "clview: --controller takes 1 (H33) or 2 (H55), not \"3\"\n" + usage,
+                  false},
+        ErrorCase{"controller_without_program",
+                  {"--controller", "1", "PART1_t.dat"},
+                  "",
+                  "clview: --controller and --start belong to --program\n" + usage,
+                  false},
+        ErrorCase{"start_without_program",
+                  {"--start", "1,2,3", "PART1_t.dat"},
+                  "",
+                  "clview: --controller and --start belong to --program\n" + usage,
+                  false},
+        ErrorCase{"start_of_two_numbers",
+                  {"--program", "PART1.TXT", "--start", "1,2", "PART1_t.dat"},
+                  "",
+                  "clview: --start takes three numbers X,Y,Z, not \"1,2\"\n" + usage,
+                  false},
         ErrorCase{"svg_without_a_name", {"PART1_t.dat", "--svg"}, "", "clview: --svg needs a value\n" + usage, false}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
@@ -700,7 +810,10 @@ TEST(ClviewHelp, ExplainsEveryOptionAndTheExitStatus)
 
 // Pictures: well-formed XML that an SVG renderer turns into a PNG, whatever
 // the size of the path.
-bool have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+bool have(const char* tool)
+{
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 void expect_valid_svg(const ScratchDir& dir, const std::string& name)
 {

@@ -90,14 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"empty_coordinate", with(answers, {"-s", "1,,3", "P.TXT"}),
                   "--start takes X,Y,Z, three numbers, not '1,,3'"},
         UsageCase{"tool_of_two_words", with(answers, {"-t", "T 5", "P.TXT"}), "--tool takes one word, not 'T 5'"},
-        UsageCase{"no_jobs", with(answers, {"-j", "0", "P.TXT"}), "--jobs takes a number of jobs from 1 to 9999, not '0'"},
+        UsageCase{"no_jobs", with(answers, {"-j", "0", "P.TXT"}),
+                  "--jobs takes a number of jobs from 1 to 9999, not '0'"},
         UsageCase{"help_with_a_value", {"--help=yes"}, "--help takes no value"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
 // Block messages of every kind, one on a line of its own, one in the rest of
 // a line longer than 98 bytes.
-const std::string messages_program = "G01 X500 Y300 F250\n" + std::string(98, ' ') +
-                                     "G18 G02 X100 Z100 I50\nG17 G02 X0 Y0 I500\nG01 X-100 F512\n";
+const std::string messages_program =
+    "G01 X500 Y300 F250\n" + std::string(98, ' ') + "G18 G02 X100 Z100 I50\nG17 G02 X0 Y0 I500\nG01 X-100 F512\n";
 
 struct SameFileCase {
     const char* name;
@@ -117,7 +118,8 @@ TEST_P(BatchFiles, EqualTheDialoguesFiles)
     typed.write("P.TXT", messages_program);
     std::string start_typed = c.start;
     for (char& ch : start_typed) ch = ch == ',' ? ' ' : ch;
-    BinaryRun dialogue = run_binary(typed.path, "P.TXT " + std::string(c.menu_reply) + " " + c.tool + " " + start_typed);
+    BinaryRun dialogue =
+        run_binary(typed.path, "P.TXT " + std::string(c.menu_reply) + " " + c.tool + " " + start_typed);
     ASSERT_EQ(dialogue.exit_status, 3);
 
     ScratchDir given;
@@ -133,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SameFileCase{"h33_by_name", "H33", "1", "T12", "0,0,10"},
                       SameFileCase{"h55_by_number", "2", "2", "T5", "-10,0,5"},
                       SameFileCase{"tool_of_45_characters", "h55", "2", std::string(45, 'K'), "1,2,3"},
-                      SameFileCase{"many_decimals", "1", "1", "T", "0.1249999963,16777217.000000000000000000000000000001,-0"},
+                      SameFileCase{"many_decimals", "1", "1", "T",
+                                   "0.1249999963,16777217.000000000000000000000000000001,-0"},
                       SameFileCase{"exponents_and_signs", "H55", "2", "T", "1e2,+.5,-2.5E-1"}),
     [](const ::testing::TestParamInfo<SameFileCase>& info) { return std::string(info.param.name); });
 
@@ -203,10 +206,11 @@ TEST_P(BatchClashes, RefuseTheWholeRun)
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, BatchClashes,
-    ::testing::Values(ClashCase{"two_inputs_one_output", {"A.1.TXT", "A.2.TXT"}, "A.1.TXT and A.2.TXT would both write A_t.dat"},
-                      ClashCase{"one_output_by_two_names", {"A.1.TXT", "./A.2.TXT"}, "A.1.TXT and ./A.2.TXT"},
-                      ClashCase{"output_is_an_input", {"P.TXT", "P_t.dat"}, "P.TXT would write P_t.dat"},
-                      ClashCase{"output_is_an_input_by_a_link", {"LINK.TXT", "P.TXT"}, "which is LINK.TXT"}),
+    ::testing::Values(
+        ClashCase{"two_inputs_one_output", {"A.1.TXT", "A.2.TXT"}, "A.1.TXT and A.2.TXT would both write A_t.dat"},
+        ClashCase{"one_output_by_two_names", {"A.1.TXT", "./A.2.TXT"}, "A.1.TXT and ./A.2.TXT"},
+        ClashCase{"output_is_an_input", {"P.TXT", "P_t.dat"}, "P.TXT would write P_t.dat"},
+        ClashCase{"output_is_an_input_by_a_link", {"LINK.TXT", "P.TXT"}, "which is LINK.TXT"}),
     [](const ::testing::TestParamInfo<ClashCase>& info) { return std::string(info.param.name); });
 
 // Conversions at once give what conversions one by one give, reported in

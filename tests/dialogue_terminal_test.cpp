@@ -81,8 +81,8 @@ TEST(DialogueAtATerminal, CodePage866WhereTheLocaleShowsNoCyrillic)
 
 struct SlipCase {
     const char* name;
-    const char* typed;  // what the operator types, line by line, after the file name
-    std::string shown;  // the dialogue from the controller menu on, UTF-8
+    const char* typed; // what the operator types, line by line, after the file name
+    std::string shown; // the dialogue from the controller menu on, UTF-8
 };
 
 class TypingSlips : public ::testing::TestWithParam<SlipCase> {};
@@ -114,19 +114,18 @@ const std::string ask_start = std::string(menu) + tool_prompt + start_prompt;
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, TypingSlips,
-    ::testing::Values(
-        SlipCase{"controller_typed_by_its_name", "H55\n2\nT5\n10\n0\n20\n",
-                 (std::string(menu) + bad_controller + menu + tool_prompt + start_prompt + "x=y=z=")},
-        SlipCase{"controller_number_not_on_the_menu", "3 T9\n2 T5 10 0 20\n",
-                 (std::string(menu) + bad_controller + menu + tool_prompt + start_prompt + "x=y=z=")},
-        SlipCase{"start_point_typed_with_commas", "2 T5\n10,0,20\n10 0 20\n",
-                 (ask_start + "x=" + bad_coordinate + "x=y=z=")},
-        SlipCase{"start_point_typed_with_names", "2 T5\nx=10 y=0 z=20\n10\n0\n20\n",
-                 (ask_start + "x=" + bad_coordinate + "x=y=z=")},
-        SlipCase{"a_coordinate_with_letters_after_it", "2 T5 10 0\n20mm\n20\n",
-                 (ask_start + "x=y=z=" + bad_coordinate + "z=")},
-        SlipCase{"a_coordinate_beyond_single_precision", "2 T5 10 1e39\n0 20\n",
-                 (ask_start + "x=y=" + bad_coordinate + "y=z=")}),
+    ::testing::Values(SlipCase{"controller_typed_by_its_name", "H55\n2\nT5\n10\n0\n20\n",
+                               (std::string(menu) + bad_controller + menu + tool_prompt + start_prompt + "x=y=z=")},
+                      SlipCase{"controller_number_not_on_the_menu", "3 T9\n2 T5 10 0 20\n",
+                               (std::string(menu) + bad_controller + menu + tool_prompt + start_prompt + "x=y=z=")},
+                      SlipCase{"start_point_typed_with_commas", "2 T5\n10,0,20\n10 0 20\n",
+                               (ask_start + "x=" + bad_coordinate + "x=y=z=")},
+                      SlipCase{"start_point_typed_with_names", "2 T5\nx=10 y=0 z=20\n10\n0\n20\n",
+                               (ask_start + "x=" + bad_coordinate + "x=y=z=")},
+                      SlipCase{"a_coordinate_with_letters_after_it", "2 T5 10 0\n20mm\n20\n",
+                               (ask_start + "x=y=z=" + bad_coordinate + "z=")},
+                      SlipCase{"a_coordinate_beyond_single_precision", "2 T5 10 1e39\n0 20\n",
+                               (ask_start + "x=y=" + bad_coordinate + "y=z=")}),
     [](const ::testing::TestParamInfo<SlipCase>& info) { return std::string(info.param.name); });
 
 // A script run from an interactive shell: the replies come from a pipe, the

@@ -76,9 +76,12 @@ INSTANTIATE_TEST_SUITE_P(Names, OutputNaming,
                              // PART1.TXT reads input_PART1_dot_TXT
                              std::string name = "input_";
                              for (const char* c = info.param.input_name; *c != '\0'; ++c) {
-                                 if (*c == '.') name += "_dot_";
-                                 else if (*c == '/') name += "_slash_";
-                                 else name += *c;
+                                 if (*c == '.')
+                                     name += "_dot_";
+                                 else if (*c == '/')
+                                     name += "_slash_";
+                                 else
+                                     name += *c;
                              }
                              return name;
                          });
@@ -117,8 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"e_without_digits_stays_pending", " 2 T5 1.5e+ 3 4", "T5", "1.50,0.00,0.00", "512.0"},
         ReplyCase{"inf_nan_and_hex_are_no_numbers", " 2 T5 inf nan 0x10", "T5", "0.00,0.00,0.00", "512.0"},
         ReplyCase{"float_overflow_is_consumed_and_ignored", " 2 T5 1e39 -4e38 7", "T5", "0.00,0.00,7.00", "512.0"},
-        ReplyCase{"int_overflow_is_consumed_and_ignored", " 99999999999 T5 1 1 1", "T5", "1.00,1.00,1.00",
-                  "12.0"},
+        ReplyCase{"int_overflow_is_consumed_and_ignored", " 99999999999 T5 1 1 1", "T5", "1.00,1.00,1.00", "12.0"},
         // The ends of the int range are numbers (and act like 2); one beyond is ignored.
         ReplyCase{"lowest_int_is_a_controller_number", " -2147483648 T5 1 1 1", "T5", "1.00,1.00,1.00", "512.0"},
         ReplyCase{"highest_int_is_a_controller_number", " 2147483647 T5 1 1 1", "T5", "1.00,1.00,1.00", "512.0"},
@@ -128,14 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"vertical_tabs_between_replies", "\v2\vT\v1\v2\v3", "T", "1.00,2.00,3.00", "512.0"},
         // Nearest to the float 0.125 (written 0.13); cut after eight digits
         // the text would read as the float below it, written 0.12.
-        ReplyCase{"long_coordinate_reply_rounded_from_all_its_digits", " 2 T5 0.1249999963 0 0", "T5",
-                  "0.13,0.00,0.00", "512.0"},
+        ReplyCase{"long_coordinate_reply_rounded_from_all_its_digits", " 2 T5 0.1249999963 0 0", "T5", "0.13,0.00,0.00",
+                  "512.0"},
         ReplyCase{"coordinate_rounded_once_to_single_precision", " 2 T5 0.125 1234.5 16777217", "T5",
                   "0.13,1234.50,16777216.00", "512.0"},
         ReplyCase{"tool_name_of_commas_and_slashes", " 2 A,B/C 0 0 0", "A,B/C", "0.00,0.00,0.00", "512.0"},
         ReplyCase{"long_tool_name_is_cut_and_its_rest_discarded",
-                  " 2 T123456789012345678901234567890123456789012345 4 5 6",
-                  "T12345678901234567890123456789012345678", "4.00,5.00,6.00", "512.0"},
+                  " 2 T123456789012345678901234567890123456789012345 4 5 6", "T12345678901234567890123456789012345678",
+                  "4.00,5.00,6.00", "512.0"},
         ReplyCase{"controller_and_tool_on_the_menu_line", " 2 T5\n1 2 3", "T5", "1.00,2.00,3.00", "512.0"}),
     [](const ::testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
 
@@ -243,27 +245,27 @@ std::string padded(std::string words, std::size_t length)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ProgramText,
-    ::testing::Values(
-        TextCase{"last_line_without_line_feed", "X100\nY200", "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,2.00,20.00\r\n"},
-        TextCase{"crlf_line_ends", "X100\r\nY200\r\n", "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,2.00,20.00\r\n"},
-        // 97 characters and the line feed are one block ...
-        TextCase{"line_of_97_characters", padded("X100", 97) + "\nY100\n",
-                 "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,1.00,20.00\r\n"},
-        TextCase{"line_of_97_characters_with_crlf", padded("X100", 97) + "\r\nY100\r\n",
-                 "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,1.00,20.00\r\n"},
-        // ... 98 characters leave the line feed as a block of its own, and
-        // what stands after the 98th character is a block too.
-        TextCase{"line_of_98_characters", padded("X100", 98) + "\nY100\n",
-                 "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,1.00,20.00\r\n"},
-        TextCase{"rest_of_a_long_line_is_a_block", padded("X100", 98) + "Y300 Z-100\n",
-                 "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,3.00,19.00\r\n"},
-        TextCase{"ctrl_z_ends_the_input", "X100\nY100\x1AY500\nZ500\n",
-                 "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,1.00,20.00\r\n"},
-        TextCase{"ctrl_z_in_the_first_byte", "\x1AX100\n", ""},
-        TextCase{"nul_ends_the_text_of_its_block", std::string("X100\0Y500\nY100\n", 15),
-                 "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,1.00,20.00\r\n"},
-        TextCase{"lone_cr_is_an_ordinary_byte", "X100\rY100\rZ100\r",
-                 "      GOTO/1.00,1.00,21.00\r\n"}),
+    ::testing::Values(TextCase{"last_line_without_line_feed", "X100\nY200",
+                               "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,2.00,20.00\r\n"},
+                      TextCase{"crlf_line_ends", "X100\r\nY200\r\n",
+                               "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,2.00,20.00\r\n"},
+                      // 97 characters and the line feed are one block ...
+                      TextCase{"line_of_97_characters", padded("X100", 97) + "\nY100\n",
+                               "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,1.00,20.00\r\n"},
+                      TextCase{"line_of_97_characters_with_crlf", padded("X100", 97) + "\r\nY100\r\n",
+                               "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,1.00,20.00\r\n"},
+                      // ... 98 characters leave the line feed as a block of its own, and
+                      // what stands after the 98th character is a block too.
+                      TextCase{"line_of_98_characters", padded("X100", 98) + "\nY100\n",
+                               "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,1.00,20.00\r\n"},
+                      TextCase{"rest_of_a_long_line_is_a_block", padded("X100", 98) + "Y300 Z-100\n",
+                               "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,3.00,19.00\r\n"},
+                      TextCase{"ctrl_z_ends_the_input", "X100\nY100\x1AY500\nZ500\n",
+                               "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,1.00,20.00\r\n"},
+                      TextCase{"ctrl_z_in_the_first_byte", "\x1AX100\n", ""},
+                      TextCase{"nul_ends_the_text_of_its_block", std::string("X100\0Y500\nY100\n", 15),
+                               "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,1.00,20.00\r\n"},
+                      TextCase{"lone_cr_is_an_ordinary_byte", "X100\rY100\rZ100\r", "      GOTO/1.00,1.00,21.00\r\n"}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 TEST(ConverterRun, StartPointIsWrittenUnshifted)

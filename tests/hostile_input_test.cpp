@@ -23,10 +23,10 @@
 #include <string_view>
 #include <vector>
 
-#include "support/memory_run.h"
 #include "support/cl_syntax.h"
 #include "support/console_syntax.h"
 #include "support/expected_console.h"
+#include "support/memory_run.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -82,8 +82,7 @@ void expect_completed(const Conversion& run)
 {
     std::string fault;
     bool block_messages = false;
-    EXPECT_EQ(console_outcome(run.console, "PART1_t.dat", fault, &block_messages), ConsoleOutcome::completed)
-        << fault;
+    EXPECT_EQ(console_outcome(run.console, "PART1_t.dat", fault, &block_messages), ConsoleOutcome::completed) << fault;
     EXPECT_EQ(run.exit_status, block_messages ? 3 : 0);
     EXPECT_EQ(cl_syntax_fault(run.file), "");
 }
@@ -92,7 +91,7 @@ void expect_completed(const Conversion& run)
 
 struct SyntaxCase {
     const char* name;
-    std::string body; // statements between FROM and FINI, with their line ends
+    std::string body;  // statements between FROM and FINI, with their line ends
     std::string fault; // part of the fault expected, or "" for a well-formed file
 };
 
@@ -103,44 +102,46 @@ TEST_P(HostileSyntaxCheck, JudgesEveryLine)
     const SyntaxCase& c = GetParam();
     const std::string file = cl_opening("T5", "0.00,-0.00,20.00") + c.body + cl_end;
     const std::string fault = cl_syntax_fault(file);
-    if (c.fault.empty()) EXPECT_EQ(fault, "");
-    else EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+    if (c.fault.empty())
+        EXPECT_EQ(fault, "");
+    else
+        EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, HostileSyntaxCheck,
-    ::testing::Values(
-        SyntaxCase{"every_statement", "      FEDRAT/0.0\r\n      GOTO/-1.00,2.00,30.00\r\n"
-                                      "      SURFACE/0.00,-0.00,30.00,0.00,0.00,-1.00,12.5000\r\n"
-                                      "      GOTO/1.00,2.00,30.00\r\n"
-                                      "      SURFACE/1.00,2.00,0.00,0.00,0.00,1.00,0.00\r\n      GOTO/1.00,2.00,0.00\r\n",
-                   ""},
-        SyntaxCase{"line_feed_alone", "      GOTO/1.00,2.00,3.00\n", "line feed without carriage return"},
-        SyntaxCase{"one_decimal_too_few", "      GOTO/1.0,2.00,3.00\r\n", "malformed GOTO"},
-        SyntaxCase{"leading_zero", "      GOTO/01.00,2.00,3.00\r\n", "malformed GOTO"},
-        SyntaxCase{"no_integer_digit", "      GOTO/-.50,2.00,3.00\r\n", "malformed GOTO"},
-        SyntaxCase{"exponent", "      GOTO/1e5,2.00,3.00\r\n", "malformed GOTO"},
-        SyntaxCase{"infinity", "      GOTO/inf,2.00,3.00\r\n", "malformed GOTO"},
-        SyntaxCase{"not_a_number", "      GOTO/1.00,-nan,3.00\r\n", "malformed GOTO"},
-        SyntaxCase{"fourth_coordinate", "      GOTO/1.00,2.00,3.00,4.00\r\n", "malformed GOTO"},
-        SyntaxCase{"feed_of_two_decimals", "      FEDRAT/12.00\r\n", "malformed FEDRAT"},
-        SyntaxCase{"clockwise_radius_of_two_decimals",
-                   "      SURFACE/0.00,0.00,1.00,0.00,0.00,-1.00,5.00\r\n      GOTO/1.00,2.00,1.00\r\n",
-                   "malformed SURFACE"},
-        SyntaxCase{"counter_clockwise_radius_of_four_decimals",
-                   "      SURFACE/0.00,0.00,1.00,0.00,0.00,1.00,5.0000\r\n      GOTO/1.00,2.00,1.00\r\n",
-                   "malformed SURFACE"},
-        SyntaxCase{"negative_radius",
-                   "      SURFACE/0.00,0.00,1.00,0.00,0.00,1.00,-5.00\r\n      GOTO/1.00,2.00,1.00\r\n",
-                   "malformed SURFACE"},
-        SyntaxCase{"surface_without_its_point",
-                   "      SURFACE/0.00,0.00,1.00,0.00,0.00,1.00,5.00\r\n      FEDRAT/1.0\r\n",
-                   "SURFACE not followed by a GOTO"},
-        SyntaxCase{"arc_point_off_its_height",
-                   "      SURFACE/0.00,0.00,1.00,0.00,0.00,1.00,5.00\r\n      GOTO/1.00,2.00,1.01\r\n",
-                   "not at the height of its SURFACE"},
-        SyntaxCase{"unknown_statement", "      GODLT/1.00,2.00,3.00\r\n", "no statement"},
-        SyntaxCase{"fini_with_a_line_end", "      FINI\r\n", "FINI followed by a line end"}),
+    ::testing::Values(SyntaxCase{"every_statement",
+                                 "      FEDRAT/0.0\r\n      GOTO/-1.00,2.00,30.00\r\n"
+                                 "      SURFACE/0.00,-0.00,30.00,0.00,0.00,-1.00,12.5000\r\n"
+                                 "      GOTO/1.00,2.00,30.00\r\n"
+                                 "      SURFACE/1.00,2.00,0.00,0.00,0.00,1.00,0.00\r\n      GOTO/1.00,2.00,0.00\r\n",
+                                 ""},
+                      SyntaxCase{"line_feed_alone", "      GOTO/1.00,2.00,3.00\n", "line feed without carriage return"},
+                      SyntaxCase{"one_decimal_too_few", "      GOTO/1.0,2.00,3.00\r\n", "malformed GOTO"},
+                      SyntaxCase{"leading_zero", "      GOTO/01.00,2.00,3.00\r\n", "malformed GOTO"},
+                      SyntaxCase{"no_integer_digit", "      GOTO/-.50,2.00,3.00\r\n", "malformed GOTO"},
+                      SyntaxCase{"exponent", "      GOTO/1e5,2.00,3.00\r\n", "malformed GOTO"},
+                      SyntaxCase{"infinity", "      GOTO/inf,2.00,3.00\r\n", "malformed GOTO"},
+                      SyntaxCase{"not_a_number", "      GOTO/1.00,-nan,3.00\r\n", "malformed GOTO"},
+                      SyntaxCase{"fourth_coordinate", "      GOTO/1.00,2.00,3.00,4.00\r\n", "malformed GOTO"},
+                      SyntaxCase{"feed_of_two_decimals", "      FEDRAT/12.00\r\n", "malformed FEDRAT"},
+                      SyntaxCase{"clockwise_radius_of_two_decimals",
+                                 "      SURFACE/0.00,0.00,1.00,0.00,0.00,-1.00,5.00\r\n      GOTO/1.00,2.00,1.00\r\n",
+                                 "malformed SURFACE"},
+                      SyntaxCase{"counter_clockwise_radius_of_four_decimals",
+                                 "      SURFACE/0.00,0.00,1.00,0.00,0.00,1.00,5.0000\r\n      GOTO/1.00,2.00,1.00\r\n",
+                                 "malformed SURFACE"},
+                      SyntaxCase{"negative_radius",
+                                 "      SURFACE/0.00,0.00,1.00,0.00,0.00,1.00,-5.00\r\n      GOTO/1.00,2.00,1.00\r\n",
+                                 "malformed SURFACE"},
+                      SyntaxCase{"surface_without_its_point",
+                                 "      SURFACE/0.00,0.00,1.00,0.00,0.00,1.00,5.00\r\n      FEDRAT/1.0\r\n",
+                                 "SURFACE not followed by a GOTO"},
+                      SyntaxCase{"arc_point_off_its_height",
+                                 "      SURFACE/0.00,0.00,1.00,0.00,0.00,1.00,5.00\r\n      GOTO/1.00,2.00,1.01\r\n",
+                                 "not at the height of its SURFACE"},
+                      SyntaxCase{"unknown_statement", "      GODLT/1.00,2.00,3.00\r\n", "no statement"},
+                      SyntaxCase{"fini_with_a_line_end", "      FINI\r\n", "FINI followed by a line end"}),
     [](const ::testing::TestParamInfo<SyntaxCase>& info) { return std::string(info.param.name); });
 
 TEST(HostileSyntaxCheck, JudgesTheOpeningAndTheEnd)
@@ -183,8 +184,7 @@ TEST(HostileConsoleCheck, TellsTheOutcome)
         {dialogue_prompts() + xz + cp866("Ошибка чтения входного файла!\n"), ConsoleOutcome::read_error},
         {dialogue_prompts() + cp866("Не может записать выходной файл !\n"), ConsoleOutcome::output_not_written},
         {cp866("\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n Входной файл не найден!\n"), ConsoleOutcome::input_not_found},
-        {cp866("\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n Слишком длинное имя входного файла!\n"),
-         ConsoleOutcome::name_too_long},
+        {cp866("\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n Слишком длинное имя входного файла!\n"), ConsoleOutcome::name_too_long},
         {cp866("\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\nНе может записать выходной файл !\n"),
          ConsoleOutcome::output_not_created},
         {dialogue_prompts(), ConsoleOutcome::malformed},
@@ -292,16 +292,16 @@ void writes_arcs_and_every_message(const Conversion& run)
 // Value texts of 19 characters are read; those of 20 do not fit the word
 // buffer and leave the word absent. The F buffer holds 11.
 const char* const limit_blocks[] = {
-    "X9999999999999999999",                                    // 1e19 as a float: a point
-    "X99999999999999999999",                                   // nothing
-    "Y-999999999999999999",                                    // a point
-    "Y-9999999999999999999",                                   // nothing
-    "X-.00000000000000001",                                    // a point
-    "Z.000000000000000001",                                    // a point
+    "X9999999999999999999",                                     // 1e19 as a float: a point
+    "X99999999999999999999",                                    // nothing
+    "Y-999999999999999999",                                     // a point
+    "Y-9999999999999999999",                                    // nothing
+    "X-.00000000000000001",                                     // a point
+    "Z.000000000000000001",                                     // a point
     "G02 X100 Y-100 I9999999999999999999 J9999999999999999999", // a circle and its end point
     "G03 X-100 Y100 I-999999999999999999 J.000000000000000001", // a circle and its end point
-    "G01 F99999999999",                                        // a feed
-    "F999999999999",                                           // nothing
+    "G01 F99999999999",                                         // a feed
+    "F999999999999",                                            // nothing
 };
 constexpr int limit_rounds = 400;
 
@@ -332,7 +332,10 @@ void values_at_the_limits(const Conversion& run)
 
 // A quarter arc of radius R mm steps by 2 acos((R - 0.02) / R): 6e10 mm
 // gives some 960000 chain points, 7e10 mm more than the bound of a million.
-std::string quarter_arc(const char* radius) { return std::string("G03 X-") + radius + " Y" + radius + " I" + radius + "\n"; }
+std::string quarter_arc(const char* radius)
+{
+    return std::string("G03 X-") + radius + " Y" + radius + " I" + radius + "\n";
+}
 
 void whole_chain_under_the_bound(const Conversion& run)
 {
@@ -355,7 +358,8 @@ void no_chain_over_the_bound(const Conversion& run)
 {
     EXPECT_EQ(run.file, cl_opening("T5", "0.00,0.00,0.00") +
                             "      SURFACE/-69999997747.19,0.00,0.00,0.00,0.00,1.00,69999997747.20\r\n"
-                            "      GOTO/-69999997747.19,69999997747.19,0.00\r\n" + cl_end);
+                            "      GOTO/-69999997747.19,69999997747.19,0.00\r\n" +
+                            cl_end);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -455,25 +459,24 @@ std::string one_read_of_lines()
 
 INSTANTIATE_TEST_SUITE_P(
     Reads, HostileReadBoundary,
-    ::testing::Values(
-        SameFileCase{"crlf_whose_cr_ends_a_read", [] { return crlf_split_by_a_read(true); },
-                     [] { return crlf_split_by_a_read(false); }},
-        SameFileCase{"cr_only_line_ends_over_three_reads", [] { return cr_only_lines('\r'); },
-                     [] { return cr_only_lines(' '); }},
-        SameFileCase{"ctrl_z_first_byte_of_the_second_read",
-                     [] { return one_read_of_lines() + "\x1A" + "X500 Y500\n"; },
-                     [] { return one_read_of_lines(); }},
-        // A line piece of 98 bytes that the end of a read cuts in two.
-        SameFileCase{"long_line_cut_by_a_read",
-                     [] {
-                         std::string lead = moves(read_size - 300, "\n");
-                         return blank_lines(read_size - 50 - lead.size()) + lead + padded("X1", 250) + "Y3\n" +
-                                moves(9000, "\n");
-                     },
-                     [] {
-                         std::string lead = moves(read_size - 300, "\n");
-                         return lead + padded("X1", 250) + "Y3\n" + moves(9000, "\n");
-                     }}),
+    ::testing::Values(SameFileCase{"crlf_whose_cr_ends_a_read", [] { return crlf_split_by_a_read(true); },
+                                   [] { return crlf_split_by_a_read(false); }},
+                      SameFileCase{"cr_only_line_ends_over_three_reads", [] { return cr_only_lines('\r'); },
+                                   [] { return cr_only_lines(' '); }},
+                      SameFileCase{"ctrl_z_first_byte_of_the_second_read",
+                                   [] { return one_read_of_lines() + "\x1A" + "X500 Y500\n"; },
+                                   [] { return one_read_of_lines(); }},
+                      // A line piece of 98 bytes that the end of a read cuts in two.
+                      SameFileCase{"long_line_cut_by_a_read",
+                                   [] {
+                                       std::string lead = moves(read_size - 300, "\n");
+                                       return blank_lines(read_size - 50 - lead.size()) + lead + padded("X1", 250) +
+                                              "Y3\n" + moves(9000, "\n");
+                                   },
+                                   [] {
+                                       std::string lead = moves(read_size - 300, "\n");
+                                       return lead + padded("X1", 250) + "Y3\n" + moves(9000, "\n");
+                                   }}),
     [](const ::testing::TestParamInfo<SameFileCase>& info) { return std::string(info.param.name); });
 
 // --- Replies that stop short -------------------------------------------------
@@ -497,13 +500,16 @@ TEST_P(HostileRepliesCut, EndTheRunWithoutAFile)
     BinaryRun run = run_binary(dir.path, c.replies);
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.console, cp866(c.asked) + cp866(" Ввод прерван: нет ответа на вопрос!\n"));
-    if (c.file == nullptr) EXPECT_FALSE(dir.exists("P_t.dat"));
-    else EXPECT_EQ(dir.read("P_t.dat"), c.file);
+    if (c.file == nullptr)
+        EXPECT_FALSE(dir.exists("P_t.dat"));
+    else
+        EXPECT_EQ(dir.read("P_t.dat"), c.file);
 }
 
 const char* const asked_name = "\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n";
-const char* const asked_controller = "\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n"
-                                     "Выберите номер стойки ЧПУ:\n   H33           1\n   H55           2\n   ------------->";
+const char* const asked_controller =
+    "\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n"
+    "Выберите номер стойки ЧПУ:\n   H33           1\n   H55           2\n   ------------->";
 const char* const asked_tool = "\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n"
                                "Выберите номер стойки ЧПУ:\n   H33           1\n   H55           2\n   ------------->"
                                "Введите имя инструмента:\n";
@@ -515,7 +521,8 @@ const char* const opening_only = "3 3##\r\n      TOOLNO/T5\r\n";
 
 INSTANTIATE_TEST_SUITE_P(Dialogue, HostileRepliesCut,
                          ::testing::Values(CutCase{"before_the_input_name", "", asked_name, nullptr},
-                                           CutCase{"before_the_input_name_after_blanks", " \n\t\n", asked_name, nullptr},
+                                           CutCase{"before_the_input_name_after_blanks", " \n\t\n", asked_name,
+                                                   nullptr},
                                            CutCase{"before_the_controller", "P.TXT\n", asked_controller, ""},
                                            CutCase{"before_the_tool", "P.TXT 2\n", asked_tool, ""},
                                            CutCase{"before_x", "P.TXT 2 T5", asked_x.c_str(), opening_only},
@@ -626,16 +633,13 @@ TEST_P(HostileReadError, StopsWithoutFini)
     EXPECT_GE(statements(run.file, "      GOTO/").size() + 1, complete_lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reads, HostileReadError,
-                         ::testing::Values(ReadErrorCase{"at_the_first_byte", 0},
-                                           ReadErrorCase{"inside_the_first_line", 1},
-                                           ReadErrorCase{"right_after_a_line_end", 3000},
-                                           ReadErrorCase{"inside_a_line", 3001},
-                                           ReadErrorCase{"inside_the_second_read", 70001},
-                                           ReadErrorCase{"after_the_last_byte", std::string::npos}),
-                         [](const ::testing::TestParamInfo<ReadErrorCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Reads, HostileReadError,
+    ::testing::Values(ReadErrorCase{"at_the_first_byte", 0}, ReadErrorCase{"inside_the_first_line", 1},
+                      ReadErrorCase{"right_after_a_line_end", 3000}, ReadErrorCase{"inside_a_line", 3001},
+                      ReadErrorCase{"inside_the_second_read", 70001},
+                      ReadErrorCase{"after_the_last_byte", std::string::npos}),
+    [](const ::testing::TestParamInfo<ReadErrorCase>& info) { return std::string(info.param.name); });
 
 // A file system may report a lost write only when the file is closed
 // (a network share, a full quota): that is a failed write too.

@@ -50,8 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         // keeps the dwell block's X, taken back to 10.
         DispatchCase{"dwell_with_feed", "1 T 10 0 0", "10.00,0.00,0.00", "G04 X250 F512\nY100\n",
                      "      FEDRAT/12.0\r\n      GOTO/9.99,1.00,0.00\r\n", ""},
-        DispatchCase{"g_only_blocks", "2 T 0 0 0", "0.00,0.00,0.00", "G17\nG2\nG1\nX100\n", "      GOTO/1.00,0.00,0.00\r\n", ""},
-        DispatchCase{"z_only_move_keeps_the_start_x_y", "2 T 1 2 3", "1.00,2.00,3.00", "Z-500\n", "      GOTO/1.00,2.00,-2.00\r\n", ""},
+        DispatchCase{"g_only_blocks", "2 T 0 0 0", "0.00,0.00,0.00", "G17\nG2\nG1\nX100\n",
+                     "      GOTO/1.00,0.00,0.00\r\n", ""},
+        DispatchCase{"z_only_move_keeps_the_start_x_y", "2 T 1 2 3", "1.00,2.00,3.00", "Z-500\n",
+                     "      GOTO/1.00,2.00,-2.00\r\n", ""},
         DispatchCase{"straight_moves_while_g18_and_g19", "2 T 0 0 0", "0.00,0.00,0.00", "G18\nX100\nG19 Y100\n",
                      "      GOTO/1.00,0.00,0.00\r\n      GOTO/1.00,1.00,0.00\r\n", ""},
         DispatchCase{"arcs_outside_xy_are_refused", "2 T 0 0 0", "0.00,0.00,0.00",
@@ -66,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "      GOTO/1.00,0.00,0.00\r\n      GOTO/1.00,0.00,0.00\r\n", ""},
         DispatchCase{"z_text_follows_a_change_of_z", "2 T 0 0 20", "0.00,0.00,20.00", "X100\nZ-2000\n",
                      "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,0.00,0.00\r\n", ""},
-        DispatchCase{"blocks_without_coordinates_reset_between_blocks", "2 T 0 0 0", "0.00,0.00,0.00", "N10\n%\nX100\n\nY100\n",
-                     "      GOTO/1.00,0.00,0.00\r\n      GOTO/1.00,1.00,0.00\r\n", ""}),
+        DispatchCase{"blocks_without_coordinates_reset_between_blocks", "2 T 0 0 0", "0.00,0.00,0.00",
+                     "N10\n%\nX100\n\nY100\n", "      GOTO/1.00,0.00,0.00\r\n      GOTO/1.00,1.00,0.00\r\n", ""}),
     [](const ::testing::TestParamInfo<DispatchCase>& info) { return std::string(info.param.name); });
 
 } // namespace

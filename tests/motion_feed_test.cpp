@@ -43,11 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FeedCase{312, "0.1", false}, FeedCase{301, "0.0", false}, FeedCase{325, "0.3", false},
                       FeedCase{512.5, "12.5", false}, FeedCase{400, "1.0", false}, FeedCase{500, "10.0", false},
                       FeedCase{600, "100.0", false}, FeedCase{700, "1000.0", false}, FeedCase{4700, "1000.0", false},
-                      FeedCase{4400, "1.0", false},
-                      FeedCase{4412, "1.2", false}, FeedCase{4499, "9.9", false}, FeedCase{800, "10000.0", false},
-                      FeedCase{4000, "330000.0", false}, FeedCase{4850, "15000.0", false},
-                      FeedCase{300, "300.0", true}, FeedCase{250, "250.0", true}, FeedCase{-512, "-512.0", true},
-                      FeedCase{4001, "4001.0", true}, FeedCase{4300, "4300.0", true}, FeedCase{0.5, "0.5", true}),
+                      FeedCase{4400, "1.0", false}, FeedCase{4412, "1.2", false}, FeedCase{4499, "9.9", false},
+                      FeedCase{800, "10000.0", false}, FeedCase{4000, "330000.0", false},
+                      FeedCase{4850, "15000.0", false}, FeedCase{300, "300.0", true}, FeedCase{250, "250.0", true},
+                      FeedCase{-512, "-512.0", true}, FeedCase{4001, "4001.0", true}, FeedCase{4300, "4300.0", true},
+                      FeedCase{0.5, "0.5", true}),
     [](const ::testing::TestParamInfo<FeedCase>& info) {
         // code_512, code_minus_512, code_512_5, code_minus_0
         char digits[32];

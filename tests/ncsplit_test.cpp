@@ -126,13 +126,13 @@ std::string joined(const std::vector<std::string>& lines, const std::string& end
 
 struct SplitCase {
     const char* name;
-    const char* start;          // the start point typed for the conversion, x y z in mm
-    std::string line;           // the arc block, without line end
-    const char* line_end;       // "\n" or "\r\n"
+    const char* start;              // the start point typed for the conversion, x y z in mm
+    std::string line;               // the arc block, without line end
+    const char* line_end;           // "\n" or "\r\n"
     std::vector<std::string> fixed; // the lines that replace it
-    std::string report;         // after "PART.TXT:2: "
-    double centre_x, centre_y;  // the intended centre, mm
-    double sweep_degrees;       // signed: negative clockwise
+    std::string report;             // after "PART.TXT:2: "
+    double centre_x, centre_y;      // the intended centre, mm
+    double sweep_degrees;           // signed: negative clockwise
 };
 
 class NcsplitSplits : public ::testing::TestWithParam<SplitCase> {};
@@ -167,7 +167,8 @@ TEST_P(NcsplitSplits, WritesOneArcPerQuadrantThatTheConverterFollows)
     const double sweep = c.sweep_degrees * pi / 180;
     const double r = std::hypot(sx - c.centre_x, sy - c.centre_y);
     const double a = std::atan2(sy - c.centre_y, sx - c.centre_x) + sweep;
-    const TrueArc arc{sx, sy, c.centre_x, c.centre_y, c.centre_x + r * std::cos(a), c.centre_y + r * std::sin(a), sweep};
+    const TrueArc arc{sx,   sy, c.centre_x, c.centre_y, c.centre_x + r * std::cos(a), c.centre_y + r * std::sin(a),
+                      sweep};
     expect_follows(arc, points, c.name);
     EXPECT_NEAR(after.x, points.back().x + 1, 0.0101);
 }
@@ -175,52 +176,125 @@ TEST_P(NcsplitSplits, WritesOneArcPerQuadrantThatTheConverterFollows)
 INSTANTIATE_TEST_SUITE_P(
     Arcs, NcsplitSplits,
     ::testing::Values(
-        SplitCase{"ccw_crossing_one_axis", "40 20 0", "G03 X-3500 Y500 I2000 J1500", "\n",
-                  {"G03 X-2000 Y1000 I2000 J1500", "X-1500 Y-500 I0 J2500"}, "split into 2 arcs at 90 degrees", 20, 5,
+        SplitCase{"ccw_crossing_one_axis",
+                  "40 20 0",
+                  "G03 X-3500 Y500 I2000 J1500",
+                  "\n",
+                  {"G03 X-2000 Y1000 I2000 J1500", "X-1500 Y-500 I0 J2500"},
+                  "split into 2 arcs at 90 degrees",
+                  20,
+                  5,
                   90},
-        SplitCase{"cw_crossing_one_axis", "40 20 0", "G02 X400 Y-2200 I2000 J1500", "\n",
-                  {"G02 X500 Y-1500 I2000 J1500", "X-100 Y-700 I2500 J0"}, "split into 2 arcs at 0 degrees", 20, 5,
+        SplitCase{"cw_crossing_one_axis",
+                  "40 20 0",
+                  "G02 X400 Y-2200 I2000 J1500",
+                  "\n",
+                  {"G02 X500 Y-1500 I2000 J1500", "X-100 Y-700 I2500 J0"},
+                  "split into 2 arcs at 0 degrees",
+                  20,
+                  5,
                   -53.130102354},
         // No X word: the first piece needs one, before Y. Two circles carry
         // the end point, and the converter's own centre (60, 5) is one of them.
-        SplitCase{"ccw_without_x_settled_by_the_converter", "40 20 0", "G03 Y-3000 I2000 J1500", "\n",
-                  {"G03 X-500 Y-1500 I2000 J1500", "X500 Y-1500 I2500 J0"}, "split into 2 arcs at 180 degrees", 60, 5,
+        SplitCase{"ccw_without_x_settled_by_the_converter",
+                  "40 20 0",
+                  "G03 Y-3000 I2000 J1500",
+                  "\n",
+                  {"G03 X-500 Y-1500 I2000 J1500", "X500 Y-1500 I2500 J0"},
+                  "split into 2 arcs at 180 degrees",
+                  60,
+                  5,
                   73.7397952917},
-        SplitCase{"ccw_crossing_two_axes_with_n_and_f", "40 20 0", "N10 G03 X-4000 Y-3000 I2000 J1500 F200", "\n",
+        SplitCase{"ccw_crossing_two_axes_with_n_and_f",
+                  "40 20 0",
+                  "N10 G03 X-4000 Y-3000 I2000 J1500 F200",
+                  "\n",
                   {"N10 G03 X-2000 Y1000 I2000 J1500 F200", "X-2500 Y-2500 I0 J2500", "X500 Y-1500 I2500 J0"},
-                  "split into 3 arcs at 90 and 180 degrees", 20, 5, 180},
-        SplitCase{"cw_crossing_two_axes_crlf", "40 20 0", "G02 X-4000 Y-3000 I2000 J1500", "\r\n",
+                  "split into 3 arcs at 90 and 180 degrees",
+                  20,
+                  5,
+                  180},
+        SplitCase{"cw_crossing_two_axes_crlf",
+                  "40 20 0",
+                  "G02 X-4000 Y-3000 I2000 J1500",
+                  "\r\n",
                   {"G02 X500 Y-1500 I2000 J1500", "X-2500 Y-2500 I2500 J0", "X-2000 Y1000 I0 J2500"},
-                  "split into 3 arcs at 0 and 270 degrees", 20, 5, -180},
+                  "split into 3 arcs at 0 and 270 degrees",
+                  20,
+                  5,
+                  -180},
         // From the +X axis; J is 0 and stays out of the first piece.
-        SplitCase{"ccw_from_an_axis_crossing_three", "45 5 0", "G03 X-1000 Y-2000 I2500", "\n",
+        SplitCase{"ccw_from_an_axis_crossing_three",
+                  "45 5 0",
+                  "G03 X-1000 Y-2000 I2500",
+                  "\n",
                   {"G03 X-2500 Y2500 I2500", "X-2500 Y-2500 I0 J2500", "X2500 Y-2500 I2500 J0", "X1500 Y500 I0 J2500"},
-                  "split into 4 arcs at 90, 180 and 270 degrees", 20, 5, 306.869897646},
+                  "split into 4 arcs at 90, 180 and 270 degrees",
+                  20,
+                  5,
+                  306.869897646},
         // Z shared by the sweeps 36.9, 90, 90 and 16.3 degrees: the running
         // shares -47.4, -163.3 and -279.1 round to -47, -163 and -279.
-        SplitCase{"cw_crossing_three_with_z_crlf", "40 20 0", "G02 X-4400 Y-800 Z-300 I2000 J1500", "\r\n",
+        SplitCase{"cw_crossing_three_with_z_crlf",
+                  "40 20 0",
+                  "G02 X-4400 Y-800 Z-300 I2000 J1500",
+                  "\r\n",
                   {"G02 X500 Y-1500 Z-47 I2000 J1500", "X-2500 Y-2500 Z-116 I2500 J0", "X-2500 Y2500 Z-116 I0 J2500",
                    "X100 Y700 Z-21 I2500 J0"},
-                  "split into 4 arcs at 0, 270 and 180 degrees", 20, 5, -233.130102354},
-        SplitCase{"cw_from_the_top", "20 30 0", "G02 X2000 Y-4000 J2500", "\n",
-                  {"G02 X2500 Y-2500 J2500", "X-500 Y-1500 I2500 J0"}, "split into 2 arcs at 0 degrees", 20, 5,
+                  "split into 4 arcs at 0, 270 and 180 degrees",
+                  20,
+                  5,
+                  -233.130102354},
+        SplitCase{"cw_from_the_top",
+                  "20 30 0",
+                  "G02 X2000 Y-4000 J2500",
+                  "\n",
+                  {"G02 X2500 Y-2500 J2500", "X-500 Y-1500 I2500 J0"},
+                  "split into 2 arcs at 0 degrees",
+                  20,
+                  5,
                   -126.869897646},
-        SplitCase{"ccw_ending_on_an_axis", "40 20 0", "G03 X-4500 Y-1500 I2000 J1500 F300", "\n",
-                  {"G03 X-2000 Y1000 I2000 J1500 F300", "X-2500 Y-2500 I0 J2500"}, "split into 2 arcs at 90 degrees",
-                  20, 5, 143.130102354},
-        SplitCase{"ccw_just_under_a_full_turn", "40 20 0", "G03 X400 Y-800 I2000 J1500", "\n",
+        SplitCase{"ccw_ending_on_an_axis",
+                  "40 20 0",
+                  "G03 X-4500 Y-1500 I2000 J1500 F300",
+                  "\n",
+                  {"G03 X-2000 Y1000 I2000 J1500 F300", "X-2500 Y-2500 I0 J2500"},
+                  "split into 2 arcs at 90 degrees",
+                  20,
+                  5,
+                  143.130102354},
+        SplitCase{"ccw_just_under_a_full_turn",
+                  "40 20 0",
+                  "G03 X400 Y-800 I2000 J1500",
+                  "\n",
                   {"G03 X-2000 Y1000 I2000 J1500", "X-2500 Y-2500 I0 J2500", "X2500 Y-2500 I2500 J0",
                    "X2500 Y2500 I0 J2500", "X-100 Y700 I2500 J0"},
-                  "split into 5 arcs at 90, 180, 270 and 0 degrees", 20, 5, 339.389540334},
+                  "split into 5 arcs at 90, 180, 270 and 0 degrees",
+                  20,
+                  5,
+                  339.389540334},
         // The radius 3.1623 mm: the axis point is rounded to 12.16, and the
         // converter's own centre (7, 9) settles which of the two circles
         // through the end point is meant.
-        SplitCase{"radius_off_the_grid", "10 10 0", "G03 X-600 I300 J100", "\n",
-                  {"G03 X-300 Y216 I300 J100", "X-300 Y-216 I0 J316"}, "split into 2 arcs at 90 degrees", 7, 9,
+        SplitCase{"radius_off_the_grid",
+                  "10 10 0",
+                  "G03 X-600 I300 J100",
+                  "\n",
+                  {"G03 X-300 Y216 I300 J100", "X-300 Y-216 I0 J316"},
+                  "split into 2 arcs at 90 degrees",
+                  7,
+                  9,
                   143.130102354},
         // The half circle of the converter's own example, upward to the right.
-        SplitCase{"half_circle", "20 10 0", "N80 G03 Y1000 J500", "\n", {"N80 G03 X500 Y500 J500", "X-500 Y500 I500 J0"},
-                  "split into 2 arcs at 0 degrees", 20, 15, 180}),
+        SplitCase{"half_circle",
+                  "20 10 0",
+                  "N80 G03 Y1000 J500",
+                  "\n",
+                  {"N80 G03 X500 Y500 J500", "X-500 Y500 I500 J0"},
+                  "split into 2 arcs at 0 degrees",
+                  20,
+                  15,
+                  180}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 // --- Blocks left as they are ---------------------------------------------
@@ -294,15 +368,16 @@ TEST_P(NcsplitLineEnds, KeepsEveryLineEndAndGivesTheNewLinesTheirs)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, NcsplitLineEnds,
-    ::testing::Values(
-        LineEndCase{"mixed_ends_and_no_final_end", "%\r\nG01 X100 (A)\nG03 X-3500 Y500 I2000 J1500\r\nM30",
-                    "%\r\nG01 X100 (A)\nG03 X-2000 Y1000 I2000 J1500\r\nX-1500 Y-500 I0 J2500\r\nM30"},
-        // The last line has no line end: its pieces are parted by the line
-        // end of the line before, and the last piece has none.
-        LineEndCase{"split_last_line_without_end", "G01 X4000 Y2000\r\nG03 X-3500 Y500 I2000 J1500",
-                    "G01 X4000 Y2000\r\nG03 X-2000 Y1000 I2000 J1500\r\nX-1500 Y-500 I0 J2500"},
-        LineEndCase{"blocks_the_converter_follows_stay", "G03 X-500 Y500 I500\r\n\r\nG02 X500 Y-500 J500\n \t\n",
-                    "G03 X-500 Y500 I500\r\n\r\nG02 X500 Y-500 J500\n \t\n"}),
+    ::testing::Values(LineEndCase{"mixed_ends_and_no_final_end",
+                                  "%\r\nG01 X100 (A)\nG03 X-3500 Y500 I2000 J1500\r\nM30",
+                                  "%\r\nG01 X100 (A)\nG03 X-2000 Y1000 I2000 J1500\r\nX-1500 Y-500 I0 J2500\r\nM30"},
+                      // The last line has no line end: its pieces are parted by the line
+                      // end of the line before, and the last piece has none.
+                      LineEndCase{"split_last_line_without_end", "G01 X4000 Y2000\r\nG03 X-3500 Y500 I2000 J1500",
+                                  "G01 X4000 Y2000\r\nG03 X-2000 Y1000 I2000 J1500\r\nX-1500 Y-500 I0 J2500"},
+                      LineEndCase{"blocks_the_converter_follows_stay",
+                                  "G03 X-500 Y500 I500\r\n\r\nG02 X500 Y-500 J500\n \t\n",
+                                  "G03 X-500 Y500 I500\r\n\r\nG02 X500 Y-500 J500\n \t\n"}),
     [](const ::testing::TestParamInfo<LineEndCase>& info) { return std::string(info.param.name); });
 
 // --- A generated round trip ----------------------------------------------
@@ -374,8 +449,8 @@ TEST(NcsplitRoundTrip, SeededArcsOfEverySizeAndSweepAreFollowedAfterTheRepair)
     long long x = 0, y = 0;
     for (std::size_t k = 0; k < arcs.size(); ++k) {
         const GridArcSpec& a = arcs[k];
-        const TrueArc arc{x / 100.0, y / 100.0, (x + a.cx) / 100.0, (y + a.cy) / 100.0,
-                          (x + a.ex) / 100.0, (y + a.ey) / 100.0, a.sweep};
+        const TrueArc arc{x / 100.0,          y / 100.0, (x + a.cx) / 100.0, (y + a.cy) / 100.0, (x + a.ex) / 100.0,
+                          (y + a.ey) / 100.0, a.sweep};
         expect_follows(arc, path.segments[k + 1], "arc " + std::to_string(k + 1));
         if (::testing::Test::HasFailure()) break;
         x += a.ex;
@@ -453,12 +528,12 @@ TEST_P(NcsplitUsage, AnswersTheCommandLine)
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, NcsplitUsage,
-    ::testing::Values(UsageCase{"unknown_option", {"--fix", "PART.TXT", "FIXED.TXT"}, 2, "ncsplit: unknown option --fix\n"},
-                      UsageCase{"one_name", {"PART.TXT"}, 2, "ncsplit: too few file names\nusage: ncsplit"},
-                      UsageCase{"three_names", {"PART.TXT", "A", "B"}, 2, "ncsplit: too many file names\n"},
-                      UsageCase{"missing_program", {"NONE.TXT", "FIXED.TXT"}, 2,
-                                "ncsplit: cannot open the part program NONE.TXT\n"},
-                      UsageCase{"program_a_directory", {".", "FIXED.TXT"}, 2, "ncsplit: . is a directory"}),
+    ::testing::Values(
+        UsageCase{"unknown_option", {"--fix", "PART.TXT", "FIXED.TXT"}, 2, "ncsplit: unknown option --fix\n"},
+        UsageCase{"one_name", {"PART.TXT"}, 2, "ncsplit: too few file names\nusage: ncsplit"},
+        UsageCase{"three_names", {"PART.TXT", "A", "B"}, 2, "ncsplit: too many file names\n"},
+        UsageCase{"missing_program", {"NONE.TXT", "FIXED.TXT"}, 2, "ncsplit: cannot open the part program NONE.TXT\n"},
+        UsageCase{"program_a_directory", {".", "FIXED.TXT"}, 2, "ncsplit: . is a directory"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
 TEST(NcsplitOptions, HelpNamesTheUsageAndTheStatuses)
@@ -491,7 +566,8 @@ TEST_P(NcsplitSameFile, RefusesToWriteOverThePartProgram)
     if (c.prepare != nullptr) c.prepare(dir);
     const CommandRun run = run_ncsplit(dir, {"PART.TXT", c.fixed});
     EXPECT_EQ(run.exit_status, 2);
-    EXPECT_EQ(run.err, std::string("ncsplit: ") + c.fixed + " is the part program itself; the repair goes to another file\n");
+    EXPECT_EQ(run.err,
+              std::string("ncsplit: ") + c.fixed + " is the part program itself; the repair goes to another file\n");
     EXPECT_EQ(dir.read("PART.TXT"), program);
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path)) ++files;
@@ -500,9 +576,11 @@ TEST_P(NcsplitSameFile, RefusesToWriteOverThePartProgram)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, NcsplitSameFile,
-    ::testing::Values(SameFileCase{"same_name", "PART.TXT", nullptr}, SameFileCase{"other_spelling", "./PART.TXT", nullptr},
-                      SameFileCase{"hard_link", "LINK.TXT",
-                                   [](const ScratchDir& d) { fs::create_hard_link(d.path / "PART.TXT", d.path / "LINK.TXT"); }},
+    ::testing::Values(SameFileCase{"same_name", "PART.TXT", nullptr},
+                      SameFileCase{"other_spelling", "./PART.TXT", nullptr},
+                      SameFileCase{
+                          "hard_link", "LINK.TXT",
+                          [](const ScratchDir& d) { fs::create_hard_link(d.path / "PART.TXT", d.path / "LINK.TXT"); }},
                       SameFileCase{"symbolic_link", "LINK.TXT",
                                    [](const ScratchDir& d) { fs::create_symlink("PART.TXT", d.path / "LINK.TXT"); }}),
     [](const ::testing::TestParamInfo<SameFileCase>& info) { return std::string(info.param.name); });
@@ -531,7 +609,8 @@ TEST(NcsplitWriteFailure, AFileCutShortIsRemovedWithItsTemporaryName)
     const CommandRun run = run_command(
         dir.path, {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" PART.TXT FIXED.TXT", NCSPLIT_BINARY}, "", "/bin/sh");
     EXPECT_EQ(run.exit_status, 2);
-    EXPECT_NE(run.err.find("ncsplit: writing FIXED.TXT failed: "), std::string::npos) << run.err.substr(run.err.size() - 300);
+    EXPECT_NE(run.err.find("ncsplit: writing FIXED.TXT failed: "), std::string::npos)
+        << run.err.substr(run.err.size() - 300);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.path)) names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"PART.TXT"});
@@ -543,7 +622,8 @@ TEST(NcsplitWriteFailure, ADirectoryThatDoesNotExistIsAnError)
     dir.write("PART.TXT", "G03 X-3500 Y500 I2000 J1500\n");
     const CommandRun run = run_ncsplit(dir, {"PART.TXT", "NO/FIXED.TXT"});
     EXPECT_EQ(run.exit_status, 2);
-    EXPECT_NE(run.err.find("ncsplit: cannot create a temporary file beside NO/FIXED.TXT: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("ncsplit: cannot create a temporary file beside NO/FIXED.TXT: "), std::string::npos)
+        << run.err;
     EXPECT_FALSE(fs::exists(dir.path / "NO"));
 }
 

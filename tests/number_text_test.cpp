@@ -1,7 +1,5 @@
 // Number text of the cutter-location file: fixed cases, an independent
 // oracle table, and put_fixed against fixed_text_reference on random doubles.
-#include "clfile/number_text.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +15,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "clfile/number_text.h"
 
 namespace {
 
@@ -54,8 +54,7 @@ void expect_both(const Case& c)
 {
     EXPECT_EQ(fast_text(c.value, c.decimals), c.expected) << describe(c.value, c.decimals);
     EXPECT_EQ(room_text(c.value, c.decimals), c.expected) << describe(c.value, c.decimals);
-    EXPECT_EQ(fixed_text_reference(c.value, c.decimals), c.expected)
-        << describe(c.value, c.decimals);
+    EXPECT_EQ(fixed_text_reference(c.value, c.decimals), c.expected) << describe(c.value, c.decimals);
 }
 
 // Worked out from the exact binary values (the expansions are in the comments)
@@ -83,44 +82,44 @@ const Case hand_cases[] = {
     {1234.5, 2, "1234.50"},
     {5.0, 4, "5.0000"},
     {0.1, 2, "0.10"},
-    {12.495, 2, "12.49"},     // 12.4949999999999992184...
-    {-3.005, 2, "-3.00"},     // 3.00499999999999989341...
+    {12.495, 2, "12.49"}, // 12.4949999999999992184...
+    {-3.005, 2, "-3.00"}, // 3.00499999999999989341...
     {1234.56, 2, "1234.56"},
     // Where the writers' eight-digit texts end: the carry past 999999.99
     // leaves them, the rounding just below stays.
     {999999.995, 2, "1000000.00"}, // 999999.994999999995343... -> 17 digits 999999.99500000000
     {-999999.995, 2, "-1000000.00"},
-    {999999.985, 2, "999999.98"},  // 999999.984999999986030... -> 999999.98499999999
-    {9999999.85, 1, "9999999.8"},  // 9999999.849999999627... -> 9999999.8499999996
-    {0.015, 2, "0.01"},            // 0.0149999999999999994448... -> 0.014999999999999999
+    {999999.985, 2, "999999.98"}, // 999999.984999999986030... -> 999999.98499999999
+    {9999999.85, 1, "9999999.8"}, // 9999999.849999999627... -> 9999999.8499999996
+    {0.015, 2, "0.01"},           // 0.0149999999999999994448... -> 0.014999999999999999
     {-0.015, 2, "-0.01"},
     // Decimal ties that are not binary ties: the double is just above or below.
-    {0.005, 2, "0.01"},       // 0.00500000000000000010408...
+    {0.005, 2, "0.01"}, // 0.00500000000000000010408...
     {-0.005, 2, "-0.01"},
-    {0.995, 2, "1.00"},       // 0.99499999999999999555910790... -> 17 digits 0.99500000000000000
-    {9.995, 2, "9.99"},       // 9.9949999999999992184... -> 9.9949999999999992
-    {99999.995, 2, "99999.99"},  // 99999.994999999995343... -> 99999.994999999995
-    {2.675, 2, "2.67"},       // 2.67499999999999982236... -> 2.6749999999999998
-    {1.005, 2, "1.00"},       // 1.00499999999999989341... -> 1.0049999999999999
-    {0.285, 2, "0.28"},       // 0.28499999999999997557... -> 0.28499999999999998
-    {4.35, 1, "4.3"},         // 4.34999999999999964472... -> 4.3499999999999996
-    {0.35, 1, "0.3"},         // 0.34999999999999997779... -> 0.34999999999999998
-    {0.15, 1, "0.1"},         // 0.14999999999999999444... -> 0.14999999999999999
-    {0.45, 1, "0.5"},         // 0.45000000000000001110...
+    {0.995, 2, "1.00"},         // 0.99499999999999999555910790... -> 17 digits 0.99500000000000000
+    {9.995, 2, "9.99"},         // 9.9949999999999992184... -> 9.9949999999999992
+    {99999.995, 2, "99999.99"}, // 99999.994999999995343... -> 99999.994999999995
+    {2.675, 2, "2.67"},         // 2.67499999999999982236... -> 2.6749999999999998
+    {1.005, 2, "1.00"},         // 1.00499999999999989341... -> 1.0049999999999999
+    {0.285, 2, "0.28"},         // 0.28499999999999997557... -> 0.28499999999999998
+    {4.35, 1, "4.3"},           // 4.34999999999999964472... -> 4.3499999999999996
+    {0.35, 1, "0.3"},           // 0.34999999999999997779... -> 0.34999999999999998
+    {0.15, 1, "0.1"},           // 0.14999999999999999444... -> 0.14999999999999999
+    {0.45, 1, "0.5"},           // 0.45000000000000001110...
     // The 17-digit rounding lands on a tie that the exact value is below.
-    {1.45, 1, "1.5"},         // 1.44999999999999995559... -> 1.4500000000000000
-    {1.95, 1, "2.0"},         // 1.94999999999999995559... -> 1.9500000000000000
-    {10.35, 1, "10.4"},       // 10.3499999999999996447... -> 10.350000000000000
-    {0.105, 2, "0.11"},       // 0.10499999999999999611... -> 0.10500000000000000
-    {0.155, 2, "0.16"},       // 0.15499999999999999888... -> 0.15500000000000000
-    {0.00035, 4, "0.0004"},   // 0.00034999999999999999... -> 0.00035000000000000000
+    {1.45, 1, "1.5"},       // 1.44999999999999995559... -> 1.4500000000000000
+    {1.95, 1, "2.0"},       // 1.94999999999999995559... -> 1.9500000000000000
+    {10.35, 1, "10.4"},     // 10.3499999999999996447... -> 10.350000000000000
+    {0.105, 2, "0.11"},     // 0.10499999999999999611... -> 0.10500000000000000
+    {0.155, 2, "0.16"},     // 0.15499999999999999888... -> 0.15500000000000000
+    {0.00035, 4, "0.0004"}, // 0.00034999999999999999... -> 0.00035000000000000000
     {0.00095, 4, "0.0010"},
     // Carries through every digit.
     {0.9999999999999999, 2, "1.00"},
     {9.999999999999998, 4, "10.0000"},
     {0.9996, 3, "1.000"},
     // Digits past the 17th significant one are zeros.
-    {1e30, 2, "1000000000000000000000000000000.00"},  // 1000000000000000019884624838656
+    {1e30, 2, "1000000000000000000000000000000.00"}, // 1000000000000000019884624838656
     {1e23, 0, "99999999999999992000000"},            // 99999999999999991611392
     {9007199254740993.0, 1, "9007199254740992.0"},
     {18446744073709551616.0, 0, "18446744073709552000"},
@@ -131,8 +130,8 @@ const Case hand_cases[] = {
     {-std::numeric_limits<double>::denorm_min(), 17, "-0.00000000000000000"},
     {DBL_MIN, 4, "0.0000"},
     {1e-5, 4, "0.0000"},
-    {5e-5, 4, "0.0001"},      // 0.0000500000000000000023960868...
-    {0.00015, 4, "0.0001"},   // 0.00014999999999999998686...
+    {5e-5, 4, "0.0001"},    // 0.0000500000000000000023960868...
+    {0.00015, 4, "0.0001"}, // 0.00014999999999999998686...
     {1e-17, 17, "0.00000000000000001"},
     {5e-18, 17, "0.00000000000000001"},
     {4.9e-18, 17, "0.00000000000000000"},
@@ -223,8 +222,10 @@ const Case oracle_cases[] = {
     {0x1.52d02c7e14af6p+76, 7, "99999999999999992000000.0000000"},
     {0x1.0000000000000p+70, 1, "1180591620717411300000.0"},
     {0x1.0000000000000p+70, 2, "1180591620717411300000.00"},
-    {0x1.249ad2594c37dp+332, 1, "10000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000.0"},
-    {0x1.249ad2594c37dp+332, 2, "10000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000.00"},
+    {0x1.249ad2594c37dp+332, 1,
+     "10000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000.0"},
+    {0x1.249ad2594c37dp+332, 2,
+     "10000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000.00"},
     {-0x1.fffffffffffffp-1, 1, "-1.0"},
     {0x1.fffffffffffffp-1, 2, "1.00"},
     {0x1.fffffffffffffp-1, 12, "1.000000000000"},
@@ -333,8 +334,8 @@ TEST(NumberText, LargestDoublesWriteAllIntegerDigits)
 
 TEST(NumberText, PutFixedWritesOnlyUpToItsEnd)
 {
-    const double values[] = {0.0, -0.0, 12.495, -1e30, 1e-300, -DBL_MAX, 4.5e15,
-                             std::numeric_limits<double>::infinity()};
+    const double values[] = {0.0,    -0.0,     12.495, -1e30,
+                             1e-300, -DBL_MAX, 4.5e15, std::numeric_limits<double>::infinity()};
     for (double v : values) {
         for (int decimals = 0; decimals <= number_text_max_decimals; ++decimals) {
             char buffer[number_text_capacity + 16];
@@ -342,10 +343,8 @@ TEST(NumberText, PutFixedWritesOnlyUpToItsEnd)
             char* end = put_fixed(buffer, v, decimals);
             ASSERT_GE(end, buffer);
             ASSERT_LE(end, buffer + number_text_capacity);
-            EXPECT_EQ(std::string(buffer, end), fixed_text_reference(v, decimals))
-                << describe(v, decimals);
-            EXPECT_TRUE(std::all_of(end, std::end(buffer), [](char ch) { return ch == '#'; }))
-                << describe(v, decimals);
+            EXPECT_EQ(std::string(buffer, end), fixed_text_reference(v, decimals)) << describe(v, decimals);
+            EXPECT_TRUE(std::all_of(end, std::end(buffer), [](char ch) { return ch == '#'; })) << describe(v, decimals);
         }
     }
 }
@@ -407,24 +406,19 @@ Sample pick_sample(std::mt19937_64& rng)
     const auto uniform = [&](std::int64_t lo, std::int64_t hi) {
         return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng);
     };
-    const auto mantissa = [&] {
-        return static_cast<double>((rng() >> 11) | (std::uint64_t{1} << 52));
-    };
+    const auto mantissa = [&] { return static_cast<double>((rng() >> 11) | (std::uint64_t{1} << 52)); };
 
     // Mostly the decimals the converter uses.
     constexpr int common[] = {1, 2, 4};
-    const int decimals = rng() % 4 != 0 ? common[rng() % 3]
-                                        : static_cast<int>(uniform(0, number_text_max_decimals));
+    const int decimals = rng() % 4 != 0 ? common[rng() % 3] : static_cast<int>(uniform(0, number_text_max_decimals));
     const double scale = powers_of_ten[static_cast<std::size_t>(decimals)];
     // A tie at `decimals` is (2j + 1) / (2 * 10^decimals): here the nearest
     // double (one correctly rounded division of exact operands) ...
     // Numerators below 2^53 are exact; up to 10^(decimals+4) keeps the ties
     // below 5000.
-    const auto j_max = static_cast<std::int64_t>(
-        std::min(powers_of_ten[static_cast<std::size_t>(decimals) + 4], 0x1p52));
-    const auto decimal_tie = [&] {
-        return static_cast<double>(2 * uniform(0, j_max) + 1) / (2.0 * scale);
-    };
+    const auto j_max =
+        static_cast<std::int64_t>(std::min(powers_of_ten[static_cast<std::size_t>(decimals) + 4], 0x1p52));
+    const auto decimal_tie = [&] { return static_cast<double>(2 * uniform(0, j_max) + 1) / (2.0 * scale); };
     // ... and exactly, which a double can hold when 5^decimals divides 2j + 1:
     // then the tie is an odd number over 2^(decimals + 1).
     const auto binary_tie = [&] {
@@ -491,8 +485,8 @@ Mismatches compare_stream(std::uint64_t seed, std::uint64_t samples)
         const std::string_view room(buffer, static_cast<std::size_t>(end - buffer));
         const std::string reference = fixed_text_reference(v, decimals);
         if ((fast != reference || room != reference) && ++found.count <= 5) {
-            found.first.push_back(describe(v, decimals) + ": fast " + fast + ", in room " +
-                                  std::string(room) + ", reference " + reference);
+            found.first.push_back(describe(v, decimals) + ": fast " + fast + ", in room " + std::string(room) +
+                                  ", reference " + reference);
         }
     }
     return found;
@@ -509,9 +503,7 @@ TEST(NumberText, FastPathMatchesReferenceOnRandomDoubles)
     std::vector<Mismatches> results(threads);
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t)
-        workers.emplace_back([&results, t] {
-            results[t] = compare_stream(0x5eed'2024'0000ull + t, total / threads);
-        });
+        workers.emplace_back([&results, t] { results[t] = compare_stream(0x5eed'2024'0000ull + t, total / threads); });
     for (auto& w : workers) w.join();
     for (const Mismatches& m : results) {
         EXPECT_EQ(m.count, 0u);

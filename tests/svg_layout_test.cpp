@@ -4,8 +4,6 @@
 // from the page's sizes: plots of 680..900 by 300..640 pixels, 84 pixels
 // to the left, 28 to the right, 84 below, a title of 40 pixels and 17 for
 // each line of subtitle, 12 above the plot.
-#include "clview/svg_layout.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,13 +11,11 @@
 #include <limits>
 #include <string>
 
+#include "clview/svg_layout.h"
+
 namespace {
 
-template <typename Case>
-std::string case_name(const ::testing::TestParamInfo<Case>& info)
-{
-    return info.param.name;
-}
+template <typename Case> std::string case_name(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
 
 // Exact but for the roundings of a few operations.
 void expect_close(double actual, double expected, const char* what)
@@ -56,26 +52,89 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 6% of 25 mm on every side: 28 mm across, 640 / 28 pixels a millimetre
         // fill the height; the width grows to 680 about the middle.
-        FrameCase{"square_of_25_mm", {0, 25, 0, 25}, 2, 640.0 / 28, 12.5 - 680 * 28 / 640.0 / 2, -1.5, 680, 640,
-                  86, 792, 810},
-        FrameCase{"square_without_subtitle", {0, 25, 0, 25}, 0, 640.0 / 28, 12.5 - 680 * 28 / 640.0 / 2, -1.5, 680,
-                  640, 52, 792, 776},
-        FrameCase{"square_under_five_subtitle_lines", {0, 25, 0, 25}, 5, 640.0 / 28, 12.5 - 680 * 28 / 640.0 / 2,
-                  -1.5, 680, 640, 137, 792, 861},
+        FrameCase{"square_of_25_mm",
+                  {0, 25, 0, 25},
+                  2,
+                  640.0 / 28,
+                  12.5 - 680 * 28 / 640.0 / 2,
+                  -1.5,
+                  680,
+                  640,
+                  86,
+                  792,
+                  810},
+        FrameCase{"square_without_subtitle",
+                  {0, 25, 0, 25},
+                  0,
+                  640.0 / 28,
+                  12.5 - 680 * 28 / 640.0 / 2,
+                  -1.5,
+                  680,
+                  640,
+                  52,
+                  792,
+                  776},
+        FrameCase{"square_under_five_subtitle_lines",
+                  {0, 25, 0, 25},
+                  5,
+                  640.0 / 28,
+                  12.5 - 680 * 28 / 640.0 / 2,
+                  -1.5,
+                  680,
+                  640,
+                  137,
+                  792,
+                  861},
         // 28 mm fill the 900 pixels; the 3 mm of margin in Y grow to 300 pixels.
-        FrameCase{"line_of_25_mm_along_x", {0, 25, 0, 0}, 2, 900.0 / 28, -1.5, -300 * 28 / 900.0 / 2, 900, 300, 86,
-                  1012, 470},
+        FrameCase{"line_of_25_mm_along_x",
+                  {0, 25, 0, 0},
+                  2,
+                  900.0 / 28,
+                  -1.5,
+                  -300 * 28 / 900.0 / 2,
+                  900,
+                  300,
+                  86,
+                  1012,
+                  470},
         // 112 mm fill the 640 pixels; the 12 mm across grow to 680 pixels.
-        FrameCase{"line_of_100_mm_along_y", {0, 0, 0, 100}, 2, 640.0 / 112, -680 * 112 / 640.0 / 2, -6, 680, 640, 86,
-                  792, 810},
+        FrameCase{"line_of_100_mm_along_y",
+                  {0, 0, 0, 100},
+                  2,
+                  640.0 / 112,
+                  -680 * 112 / 640.0 / 2,
+                  -6,
+                  680,
+                  640,
+                  86,
+                  792,
+                  810},
         // The margin is 6% of the larger span on both axes: 24 mm, so 448 by 98 mm.
-        FrameCase{"rectangle_wider_than_the_plot", {-100, 300, -10, 40}, 2, 900.0 / 448, -124,
-                  15 - 300 * 448 / 900.0 / 2, 900, 300, 86, 1012, 470},
+        FrameCase{"rectangle_wider_than_the_plot",
+                  {-100, 300, -10, 40},
+                  2,
+                  900.0 / 448,
+                  -124,
+                  15 - 300 * 448 / 900.0 / 2,
+                  900,
+                  300,
+                  86,
+                  1012,
+                  470},
         // No extent: 10 mm about the point, 64 pixels a millimetre.
         FrameCase{"single_point", {3, 3, 4, 4}, 2, 64, 3 - 680 / 64.0 / 2, -1, 680, 640, 86, 792, 810},
         // A step a double cannot tell from the point at 1e9 mm.
-        FrameCase{"step_lost_in_the_magnitude", {1e9, 1e9 + 1e-5, 2e9, 2e9}, 2, 64, 1e9 + 0.5e-5 - 680 / 64.0 / 2,
-                  2e9 - 5, 680, 640, 86, 792, 810},
+        FrameCase{"step_lost_in_the_magnitude",
+                  {1e9, 1e9 + 1e-5, 2e9, 2e9},
+                  2,
+                  64,
+                  1e9 + 0.5e-5 - 680 / 64.0 / 2,
+                  2e9 - 5,
+                  680,
+                  640,
+                  86,
+                  792,
+                  810},
         // A span past the largest double: the field about the middle.
         FrameCase{"span_beyond_a_double", {-1e308, 1e308, 0, 0}, 1, 64, -680 / 64.0 / 2, -5, 680, 640, 69, 792, 793}),
     case_name<FrameCase>);
@@ -199,12 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 680 pixels are 29.75 mm: a raw step of 2.975, so 2 mm in quarters.
         GridCase{"square_of_25_mm", 640.0 / 28, 680, 640, 2, 0.5, 0},
         // The taller side counts when it is the larger.
-        GridCase{"taller_than_wide", 10, 300, 640, 5, 1, 0},
-        GridCase{"a_step_of_one", 68, 680, 640, 1, 0.2, 0},
-        GridCase{"a_step_of_ten", 6.8, 680, 640, 10, 2, 0},
-        GridCase{"a_metre", 0.9, 900, 640, 100, 20, 0},
-        GridCase{"two_tenths", 340, 680, 640, 0.2, 0.05, 1},
-        GridCase{"five_hundredths", 1360, 680, 640, 0.05, 0.01, 2},
+        GridCase{"taller_than_wide", 10, 300, 640, 5, 1, 0}, GridCase{"a_step_of_one", 68, 680, 640, 1, 0.2, 0},
+        GridCase{"a_step_of_ten", 6.8, 680, 640, 10, 2, 0}, GridCase{"a_metre", 0.9, 900, 640, 100, 20, 0},
+        GridCase{"two_tenths", 340, 680, 640, 0.2, 0.05, 1}, GridCase{"five_hundredths", 1360, 680, 640, 0.05, 0.01, 2},
         // Faint lines a pixel apart would be a grey smear: none.
         GridCase{"too_small_for_faint_lines", 1, 50, 50, 5, 0, 0}),
     case_name<GridCase>);
@@ -230,19 +286,18 @@ TEST_P(SvgMultiples, CountStepsWithinThePlot)
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, SvgMultiples,
-    ::testing::Values(MultiplesCase{"square_of_25_mm", -2.375, 27.375, 2, true, -1, 13},
-                      MultiplesCase{"edges_on_lines", 0, 10, 2, true, 0, 5},
-                      MultiplesCase{"below_zero", -7, -3, 2, true, -3, -2},
-                      // 0.1 + 0.2 and 0.7 miss 3 and 7 tenths by a rounding.
-                      MultiplesCase{"edges_a_rounding_off_lines", 0.1 + 0.2, 0.7, 0.1, true, 3, 7},
-                      MultiplesCase{"no_line_inside", 0.1, 0.9, 1, true, 1, 0},
-                      MultiplesCase{"just_enough_lines", 0, 1999, 1, true, 0, 1999},
-                      MultiplesCase{"too_many_lines", 0, 2000, 1, false, 0, 0},
-                      MultiplesCase{"beyond_counting", 1e15, 1e15 + 10, 1, false, 0, 0},
-                      MultiplesCase{"an_infinite_edge", 0, infinity, 1, false, 0, 0}),
-    case_name<MultiplesCase>);
+INSTANTIATE_TEST_SUITE_P(Ranges, SvgMultiples,
+                         ::testing::Values(MultiplesCase{"square_of_25_mm", -2.375, 27.375, 2, true, -1, 13},
+                                           MultiplesCase{"edges_on_lines", 0, 10, 2, true, 0, 5},
+                                           MultiplesCase{"below_zero", -7, -3, 2, true, -3, -2},
+                                           // 0.1 + 0.2 and 0.7 miss 3 and 7 tenths by a rounding.
+                                           MultiplesCase{"edges_a_rounding_off_lines", 0.1 + 0.2, 0.7, 0.1, true, 3, 7},
+                                           MultiplesCase{"no_line_inside", 0.1, 0.9, 1, true, 1, 0},
+                                           MultiplesCase{"just_enough_lines", 0, 1999, 1, true, 0, 1999},
+                                           MultiplesCase{"too_many_lines", 0, 2000, 1, false, 0, 0},
+                                           MultiplesCase{"beyond_counting", 1e15, 1e15 + 10, 1, false, 0, 0},
+                                           MultiplesCase{"an_infinite_edge", 0, infinity, 1, false, 0, 0}),
+                         case_name<MultiplesCase>);
 
 struct EveryCase {
     const char* name;
@@ -260,10 +315,8 @@ TEST_P(SvgLabelEvery, KeepsLabelsApart)
 
 INSTANTIATE_TEST_SUITE_P(Spacings, SvgLabelEvery,
                          ::testing::Values(EveryCase{"room_for_every_label", 45, 18, 1},
-                                           EveryCase{"exactly_room", 18, 18, 1},
-                                           EveryCase{"every_second", 40, 60, 2},
-                                           EveryCase{"every_fifth", 15, 60, 5},
-                                           EveryCase{"every_tenth", 7, 60, 10},
+                                           EveryCase{"exactly_room", 18, 18, 1}, EveryCase{"every_second", 40, 60, 2},
+                                           EveryCase{"every_fifth", 15, 60, 5}, EveryCase{"every_tenth", 7, 60, 10},
                                            EveryCase{"every_twentieth", 3, 60, 20},
                                            EveryCase{"every_fiftieth", 1.5, 60, 50},
                                            EveryCase{"every_hundredth", 1, 60, 100}),
@@ -286,8 +339,7 @@ TEST_P(SvgLineThinning, FollowsTheGapBetweenPasses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SvgLineThinning,
-                         ::testing::Values(ThinningCase{"no_length", 0, 1},
-                                           ThinningCase{"a_short_path", 1000, 1},
+                         ::testing::Values(ThinningCase{"no_length", 0, 1}, ThinningCase{"a_short_path", 1000, 1},
                                            ThinningCase{"gap_of_four_pixels", 108800, 1},
                                            ThinningCase{"gap_of_three_pixels_and_a_fifth", 136000, 0.8},
                                            ThinningCase{"gap_of_two_pixels", 217600, 0.5},

@@ -42,7 +42,8 @@ TEST(WindowsConsole, ShowsTheTextsAndTakesACyrillicNameTypedInCodePage866)
     EXPECT_FALSE(pty_exits_within(run, 500)); // waits for the operator's key
     pty_type(run, "k");
     EXPECT_EQ(pty_finish(run, 30000), 0);
-    EXPECT_EQ(dir.read("ДЕТАЛЬ_t.dat"), cl_opening("T5", "0.00,0.00,20.00") + "      GOTO/1.00,0.00,20.00\r\n" + cl_end);
+    EXPECT_EQ(dir.read("ДЕТАЛЬ_t.dat"),
+              cl_opening("T5", "0.00,0.00,20.00") + "      GOTO/1.00,0.00,20.00\r\n" + cl_end);
 }
 
 // Replies from a pipe name their files in the ANSI code page, 1251 here.
@@ -60,7 +61,8 @@ TEST(WindowsConsole, TakesACyrillicNameFromAPipeInTheAnsiCodePage)
     PtyRun run = pty_start(dir.path, NC2CL_BINARY, options);
     EXPECT_TRUE(pty_exits_within(run, 30000)); // no key wait: the replies came from a pipe
     EXPECT_EQ(pty_finish(run), 0);
-    EXPECT_EQ(dir.read("ДЕТАЛЬ_t.dat"), cl_opening("T5", "0.00,0.00,20.00") + "      GOTO/1.00,0.00,20.00\r\n" + cl_end);
+    EXPECT_EQ(dir.read("ДЕТАЛЬ_t.dat"),
+              cl_opening("T5", "0.00,0.00,20.00") + "      GOTO/1.00,0.00,20.00\r\n" + cl_end);
 }
 
 } // namespace

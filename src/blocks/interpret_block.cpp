@@ -41,7 +41,8 @@ FirstLetters find_first_letters(const char* block)
 {
     FirstLetters first{};
 #pragma GCC unroll 4
-    for (std::size_t i = std::strlen(block); i-- > 0;) first.at[letter_table.slot[static_cast<unsigned char>(block[i])]] = block + i;
+    for (std::size_t i = std::strlen(block); i-- > 0;)
+        first.at[letter_table.slot[static_cast<unsigned char>(block[i])]] = block + i;
     return first;
 }
 
@@ -81,14 +82,10 @@ void act_on_code(ConversionState& state, bool& dwell_taken_back)
     switch (state.word_g) {
     case 1:
     case 2:
-    case 3:
-        state.motion_mode = state.word_g;
-        break;
+    case 3: state.motion_mode = state.word_g; break;
     case 17:
     case 18:
-    case 19:
-        state.plane = state.word_g;
-        break;
+    case 19: state.plane = state.word_g; break;
     case 4:
         state.dwell_flag = 4;
         // A dwell block's X word does not move the tool: its increment comes
@@ -99,8 +96,7 @@ void act_on_code(ConversionState& state, bool& dwell_taken_back)
             dwell_taken_back = true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+using word_values_detail::FloatReading;
 using word_values_detail::is_digit;
 using word_values_detail::read_float_number;
-using word_values_detail::FloatReading;
 
 float word_values_detail::library_reading(const char* begin, const char* end)
 {

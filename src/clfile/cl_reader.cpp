@@ -10,10 +10,7 @@ namespace {
 
 constexpr std::size_t excerpt_limit = 80;
 
-std::string_view after_word(std::string_view line, std::string_view word)
-{
-    return line.substr(word.size());
-}
+std::string_view after_word(std::string_view line, std::string_view word) { return line.substr(word.size()); }
 
 bool starts_with(std::string_view line, std::string_view word) { return line.substr(0, word.size()) == word; }
 
@@ -150,20 +147,13 @@ bool parse_circle(std::string_view values, ClStatement& s, std::string& why)
 std::string expected_statement(ClKind kind)
 {
     switch (kind) {
-    case ClKind::header:
-        return "expected the header \"" + std::string(header_text) + "\"";
-    case ClKind::tool:
-        return "expected TOOLNO/ and the tool name";
-    case ClKind::start:
-        return "expected FROM/ and the start point";
-    case ClKind::feed:
-        return "expected FEDRAT/ and the feed";
-    case ClKind::point:
-        return "expected GOTO/ and a point";
-    case ClKind::circle:
-        return "expected SURFACE/ and a circle";
-    case ClKind::end:
-        return "expected FINI";
+    case ClKind::header: return "expected the header \"" + std::string(header_text) + "\"";
+    case ClKind::tool: return "expected TOOLNO/ and the tool name";
+    case ClKind::start: return "expected FROM/ and the start point";
+    case ClKind::feed: return "expected FEDRAT/ and the feed";
+    case ClKind::point: return "expected GOTO/ and a point";
+    case ClKind::circle: return "expected SURFACE/ and a circle";
+    case ClKind::end: return "expected FINI";
     }
     return "";
 }
@@ -171,14 +161,22 @@ std::string expected_statement(ClKind kind)
 // What the line's leading text makes of it, or false when it starts no statement.
 bool kind_of(std::string_view line, ClKind& kind)
 {
-    if (line == header_text) kind = ClKind::header;
-    else if (starts_with(line, tool_word)) kind = ClKind::tool;
-    else if (starts_with(line, start_word)) kind = ClKind::start;
-    else if (starts_with(line, feed_word)) kind = ClKind::feed;
-    else if (starts_with(line, point_word)) kind = ClKind::point;
-    else if (starts_with(line, circle_word)) kind = ClKind::circle;
-    else if (line == end_text) kind = ClKind::end;
-    else return false;
+    if (line == header_text)
+        kind = ClKind::header;
+    else if (starts_with(line, tool_word))
+        kind = ClKind::tool;
+    else if (starts_with(line, start_word))
+        kind = ClKind::start;
+    else if (starts_with(line, feed_word))
+        kind = ClKind::feed;
+    else if (starts_with(line, point_word))
+        kind = ClKind::point;
+    else if (starts_with(line, circle_word))
+        kind = ClKind::circle;
+    else if (line == end_text)
+        kind = ClKind::end;
+    else
+        return false;
     return true;
 }
 
@@ -240,14 +238,10 @@ bool parse_cl_statement(std::string_view line, ClKind kind, ClStatement& stateme
     }
     switch (kind) {
     case ClKind::header:
-    case ClKind::end:
-        return true;
-    case ClKind::tool:
-        return parse_tool(after_word(line, tool_word), why);
-    case ClKind::start:
-        return parse_point(after_word(line, start_word), "FROM/", statement, why);
-    case ClKind::point:
-        return parse_point(after_word(line, point_word), "GOTO/", statement, why);
+    case ClKind::end: return true;
+    case ClKind::tool: return parse_tool(after_word(line, tool_word), why);
+    case ClKind::start: return parse_point(after_word(line, start_word), "FROM/", statement, why);
+    case ClKind::point: return parse_point(after_word(line, point_word), "GOTO/", statement, why);
     case ClKind::feed: {
         const std::string_view value = after_word(line, feed_word);
         if (value.find(',') != std::string_view::npos) {
@@ -256,8 +250,7 @@ bool parse_cl_statement(std::string_view line, ClKind kind, ClStatement& stateme
         }
         return parse_fixed(value, feed_decimals, statement.value, why);
     }
-    case ClKind::circle:
-        return parse_circle(after_word(line, circle_word), statement, why);
+    case ClKind::circle: return parse_circle(after_word(line, circle_word), statement, why);
     }
     return false;
 }
@@ -285,9 +278,11 @@ bool read_cl_file(std::FILE* file, ClFile& cl, ClReadError& error)
         if (got == 0) break;
         std::size_t at = 0;
         while (at < got) {
-            if (has_ended(cl)) return fail(error, cl.statements.size() + 1, "nothing may follow FINI", {chunk + at, got - at});
+            if (has_ended(cl))
+                return fail(error, cl.statements.size() + 1, "nothing may follow FINI", {chunk + at, got - at});
             const void* feed = std::memchr(chunk + at, '\n', got - at);
-            const std::size_t stop = feed == nullptr ? got : static_cast<std::size_t>(static_cast<const char*>(feed) - chunk);
+            const std::size_t stop =
+                feed == nullptr ? got : static_cast<std::size_t>(static_cast<const char*>(feed) - chunk);
             line.append(chunk + at, stop - at);
             line_open = true;
             // Garbage without line feeds is refused as soon as it is too long

@@ -17,9 +17,9 @@ enum class ClKind { header, tool, start, feed, point, circle, end };
 
 struct ClStatement {
     ClKind kind;
-    double x, y, z;  // FROM and GOTO: the point; SURFACE: the centre and its Z
-    double value;    // FEDRAT: the feed; SURFACE: the radius
-    bool clockwise;  // SURFACE: the axis 0,0,-1 of a G02 circle
+    double x, y, z; // FROM and GOTO: the point; SURFACE: the centre and its Z
+    double value;   // FEDRAT: the feed; SURFACE: the radius
+    bool clockwise; // SURFACE: the axis 0,0,-1 of a G02 circle
 };
 
 // No statement the converter writes is longer than this, its line end counted.

@@ -14,8 +14,8 @@ namespace {
 // common case.
 using number_text_detail::digit_count;
 using number_text_detail::divides_by_multiplying;
-using number_text_detail::put_digits_right;
 using number_text_detail::powers_of_ten;
+using number_text_detail::put_digits_right;
 using number_text_detail::u128;
 
 // The parts of a double: value = (-1)^negative * mantissa * 2^exponent.

@@ -17,25 +17,25 @@ namespace number_text_detail {
 __extension__ typedef unsigned __int128 u128;
 
 inline constexpr std::uint64_t powers_of_ten[20] = {1ull,
-                                                     10ull,
-                                                     100ull,
-                                                     1000ull,
-                                                     10000ull,
-                                                     100000ull,
-                                                     1000000ull,
-                                                     10000000ull,
-                                                     100000000ull,
-                                                     1000000000ull,
-                                                     10000000000ull,
-                                                     100000000000ull,
-                                                     1000000000000ull,
-                                                     10000000000000ull,
-                                                     100000000000000ull,
-                                                     1000000000000000ull,
-                                                     10000000000000000ull,
-                                                     100000000000000000ull,
-                                                     1000000000000000000ull,
-                                                     10000000000000000000ull};
+                                                    10ull,
+                                                    100ull,
+                                                    1000ull,
+                                                    10000ull,
+                                                    100000ull,
+                                                    1000000ull,
+                                                    10000000ull,
+                                                    100000000ull,
+                                                    1000000000ull,
+                                                    10000000000ull,
+                                                    100000000000ull,
+                                                    1000000000000ull,
+                                                    10000000000000ull,
+                                                    100000000000000ull,
+                                                    1000000000000000ull,
+                                                    10000000000000000ull,
+                                                    100000000000000000ull,
+                                                    1000000000000000000ull,
+                                                    10000000000000000000ull};
 
 inline constexpr char two_digits[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -257,8 +257,9 @@ inline char* put_fixed(char* out, double value, int decimals)
             const int whole_digits = digit_count(whole64);
             const int j = 17 - whole_digits;
             if (j >= 1) {
-                const std::uint64_t remainder = shift == 64 ? static_cast<std::uint64_t>(n)
-                                                            : static_cast<std::uint64_t>(n) & ((std::uint64_t{1} << shift) - 1);
+                const std::uint64_t remainder = shift == 64
+                                                    ? static_cast<std::uint64_t>(n)
+                                                    : static_cast<std::uint64_t>(n) & ((std::uint64_t{1} << shift) - 1);
                 const std::uint64_t p10 = powers_of_ten[j];
                 const bool up = (u128{remainder} * 2) * p10 >= (u128{1} << shift) * (p10 - 1);
                 const std::uint64_t scaled = whole64 + (up ? 1 : 0);

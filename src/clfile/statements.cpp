@@ -46,13 +46,11 @@ void write_feed_statement(ClOutput& out, double feed)
 
 // The word, then the centre, the axis and the radius, each followed by a
 // comma or the line end.
-static_assert(circle_word.size() + 4 * (number_text_capacity + 1) + clockwise_axis_text.size() + 1 +
-                  line_end.size() <=
+static_assert(circle_word.size() + 4 * (number_text_capacity + 1) + clockwise_axis_text.size() + 1 + line_end.size() <=
               cl_statement_capacity);
 static_assert(counter_clockwise_axis_text.size() <= clockwise_axis_text.size());
 
-void write_circle_statement(ClOutput& out, double centre_x, double centre_y, double z, bool clockwise,
-                            double radius)
+void write_circle_statement(ClOutput& out, double centre_x, double centre_y, double z, bool clockwise, double radius)
 {
     char* at = put_text(cl_reserve(out), circle_word);
     at = put_coordinates(at, centre_x, centre_y, z);

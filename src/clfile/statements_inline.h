@@ -36,8 +36,10 @@ inline char* put_point_coordinates(ClOutput& out, char* at, double x, double y, 
     // it writes.
     constexpr std::size_t short_text = 16;
     static_assert(short_text <= sizeof(ClOutput::z_text) && short_text <= number_text_capacity);
-    if (out.z_length <= short_text) std::memcpy(at, out.z_text, short_text);
-    else std::memcpy(at, out.z_text, out.z_length);
+    if (out.z_length <= short_text)
+        std::memcpy(at, out.z_text, short_text);
+    else
+        std::memcpy(at, out.z_text, out.z_length);
     return at + out.z_length;
 }
 

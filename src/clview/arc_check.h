@@ -12,12 +12,12 @@ constexpr double arc_report_tolerance = 0.02;
 struct ArcFindings {
     bool without_centre; // I and J absent or zero: the circle has radius 0
 
-    bool off_circle;      // the end point lies off the inferred circle
-    double end_distance;  // distance of the end point from the centre
-    double off_by;        // |end_distance - radius|
+    bool off_circle;     // the end point lies off the inferred circle
+    double end_distance; // distance of the end point from the centre
+    double off_by;       // |end_distance - radius|
 
-    bool stops_short;      // the chain leaves out part of the arc
-    bool outside_quadrant; // because the end lies outside the quadrant of the start
+    bool stops_short;         // the chain leaves out part of the arc
+    bool outside_quadrant;    // because the end lies outside the quadrant of the start
     double end_degrees;       // the end point's true angle seen from the centre, 0 to 360
     double chain_end_degrees; // the end angle the chain runs to, folded into the start's quadrant
     double sweep_degrees;     // from the start to the true end, in the direction of the move

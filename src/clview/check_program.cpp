@@ -128,8 +128,11 @@ void print_report(std::FILE* out, const std::string& program, const ProgramCheck
     case ReplayedMotion::arc_xz:
     case ReplayedMotion::arc_yz:
         std::fprintf(out, "%s block refused: %s\n", where.c_str(), text.c_str());
-        std::fprintf(out, "    arc in the %s plane (%s): nothing is written for it, and the converter warns that the file must not be used\n",
-                     block.motion == ReplayedMotion::arc_xz ? "XZ" : "YZ", block.motion == ReplayedMotion::arc_xz ? "G18" : "G19");
+        std::fprintf(
+            out,
+            "    arc in the %s plane (%s): nothing is written for it, and the converter warns that the file must not be used\n",
+            block.motion == ReplayedMotion::arc_xz ? "XZ" : "YZ",
+            block.motion == ReplayedMotion::arc_xz ? "G18" : "G19");
         break;
     default:
         std::fprintf(out, "%s arc definition error: %s\n", where.c_str(), text.c_str());
@@ -217,19 +220,26 @@ void print_check(std::FILE* out, const std::string& program, const ClFile& cl, c
         }
     }
 
-    std::fprintf(out, "\nArc check: %zu %s in arc mode, ", check.arc_blocks, check.arc_blocks == 1 ? "block" : "blocks");
-    if (check.reports.empty()) std::fprintf(out, "none reported\n");
-    else std::fprintf(out, "%zu reported\n", check.reports.size());
+    std::fprintf(out, "\nArc check: %zu %s in arc mode, ", check.arc_blocks,
+                 check.arc_blocks == 1 ? "block" : "blocks");
+    if (check.reports.empty())
+        std::fprintf(out, "none reported\n");
+    else
+        std::fprintf(out, "%zu reported\n", check.reports.size());
     for (const BlockReport& report : check.reports) print_report(out, program, check, report);
 
     const std::size_t blocks = check.replay.blocks.size();
     std::fprintf(out, "\nWord check: %zu %s, ", blocks, blocks == 1 ? "block" : "blocks");
-    if (check.word_reports.empty()) std::fprintf(out, "none reported\n");
-    else std::fprintf(out, "%zu reported\n", check.word_reports.size());
+    if (check.word_reports.empty())
+        std::fprintf(out, "none reported\n");
+    else
+        std::fprintf(out, "%zu reported\n", check.word_reports.size());
     for (std::size_t index : check.word_reports) {
         const ReplayedBlock& block = check.replay.blocks[index];
-        std::fprintf(out, "%s word read otherwise: %s\n", location(program, block).c_str(), printable(block.text).c_str());
-        for (const std::string& finding : block.word_findings) std::fprintf(out, "    %s\n", printable(finding).c_str());
+        std::fprintf(out, "%s word read otherwise: %s\n", location(program, block).c_str(),
+                     printable(block.text).c_str());
+        for (const std::string& finding : block.word_findings)
+            std::fprintf(out, "    %s\n", printable(finding).c_str());
     }
 }
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "clfile/cl_reader.h"
 #include "base/standard_streams.h"
+#include "clfile/cl_reader.h"
 #include "clview/check_program.h"
 #include "clview/options.h"
 #include "clview/picture.h"
@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     std::unique_ptr<ProgramCheck> check;
     if (!options.program.empty()) {
         CheckSettings settings{options.program, options.controller, options.start_given,
-                               options.start_x,  options.start_y,    options.start_z};
+                               options.start_x, options.start_y,    options.start_z};
         check = std::make_unique<ProgramCheck>();
         if (!check_program(cl, settings, *check, error)) return fail(error);
         print_check(stdout, options.program, cl, *check);

@@ -50,8 +50,10 @@ void mark_by_check(const ProgramCheck& check, std::vector<Mark>& marks)
         for (std::size_t k = 0; k < block.statement_count; ++k) {
             const std::size_t i = block.first_statement + k;
             if (i >= check.matching_lines || i >= marks.size()) break;
-            if (reported) marks[i].reported = true;
-            else marks[i].on_arc = true;
+            if (reported)
+                marks[i].reported = true;
+            else
+                marks[i].on_arc = true;
         }
     };
     for (const ReplayedBlock& block : check.replay.blocks) {
@@ -67,7 +69,7 @@ constexpr double pi = 3.14159265358979323846;
 // point that lies in that cone and not short of the farthest can end the
 // line, in one test per point however many were left out.
 struct Cone {
-    bool aimed; // a point left out lies far enough away to limit the direction
+    bool aimed;             // a point left out lies far enough away to limit the direction
     double base, low, high; // directions base + [low, high]
     double reach;
 };
@@ -168,7 +170,8 @@ Picture picture_of(const std::string& name, const ClFile& cl, const ClSummary& s
                        fixed(summary.path_length, 2) + " mm";
     if (check != nullptr) {
         picture.subtitle += "\nchecked against " + printable(program) + ": ";
-        picture.subtitle += check->matches ? "the file matches" : "MISMATCH at line " + std::to_string(check->matching_lines + 1);
+        picture.subtitle +=
+            check->matches ? "the file matches" : "MISMATCH at line " + std::to_string(check->matching_lines + 1);
         picture.subtitle += ", " + plural(check->reports.size(), "block", "blocks") + " reported";
         for (const BlockReport& report : check->reports) {
             const ReplayedBlock& block = check->replay.blocks[report.block];
@@ -182,8 +185,10 @@ Picture picture_of(const std::string& name, const ClFile& cl, const ClSummary& s
     Thinning* thin = picture.dotted ? nullptr : &thinning;
 
     std::vector<Mark> marks(cl.statements.size(), Mark{false, false});
-    if (check != nullptr) mark_by_check(*check, marks);
-    else mark_by_geometry(cl, marks);
+    if (check != nullptr)
+        mark_by_check(*check, marks);
+    else
+        mark_by_geometry(cl, marks);
 
     std::set<std::tuple<double, double, double>> distinct;
     double x = summary.start_x;

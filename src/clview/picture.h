@@ -45,11 +45,11 @@ struct Picture {
     std::vector<PictureMove> moves;
     std::vector<PictureCircle> circles;
     std::vector<PictureNote> notes;
-    bool checked; // a part program was checked: the warning colour has a meaning
-    bool dotted;  // few moves: each point gets a dot, and none is left out
+    bool checked;          // a part program was checked: the warning colour has a meaning
+    bool dotted;           // few moves: each point gets a dot, and none is left out
     bool too_many_circles; // more distinct circles than are drawn: only reported ones are kept
-    Extent extent;      // of the start point and every move of the file, kept or not
-    double path_pixels; // the XY length of every move of the file on the page
+    Extent extent;         // of the start point and every move of the file, kept or not
+    double path_pixels;    // the XY length of every move of the file on the page
 };
 
 // The moves of a long path are thinned as they come: a point is left out

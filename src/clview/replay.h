@@ -28,7 +28,7 @@ struct ReplayedBlock {
     std::string text;   // the block as the converter reads it, without its line feed
     ReplayedMotion motion;
     bool feed_given;
-    ArcGeometry arc; // for arcs and full circles, as the converter computes it
+    ArcGeometry arc;                  // for arcs and full circles, as the converter computes it
     double start_x, start_y, start_z; // where the block's move starts
     double end_x, end_y, end_z;       // and where it ends
     std::size_t first_statement;      // 0-based line of the first statement it wrote
@@ -53,8 +53,8 @@ inline std::size_t replay_line_count(const Replay& replay) { return replay.line_
 // Statement `index` (0-based) as written, without its line end.
 inline std::string_view replay_line(const Replay& replay, std::size_t index)
 {
-    return std::string_view(replay.text).substr(replay.line_begin[index],
-                                                replay.line_begin[index + 1] - replay.line_begin[index]);
+    return std::string_view(replay.text)
+        .substr(replay.line_begin[index], replay.line_begin[index + 1] - replay.line_begin[index]);
 }
 
 // Converts the part program at `path`. False, with the reason in `error`,

@@ -38,9 +38,7 @@ ClSummary summarise(const ClFile& cl)
         const ClStatement& statement = cl.statements[i];
         ++s.count[static_cast<int>(statement.kind)];
         switch (statement.kind) {
-        case ClKind::tool:
-            s.tool = std::string(cl_line_text(cl, i).substr(tool_word.size()));
-            break;
+        case ClKind::tool: s.tool = std::string(cl_line_text(cl, i).substr(tool_word.size())); break;
         case ClKind::start:
             s.start_x = statement.x;
             s.start_y = statement.y;
@@ -65,8 +63,7 @@ ClSummary summarise(const ClFile& cl)
             take_point(s, statement);
             last = &statement;
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return s;

@@ -13,9 +13,9 @@ struct ClSummary {
     std::size_t count[7]; // by ClKind
     std::string tool;
     double start_x, start_y, start_z;
-    std::vector<std::string> feeds; // the feed texts, each once, in the order of first use
-    std::size_t moves;              // GOTO statements
-    double path_length;             // from the start point through every GOTO, in space
+    std::vector<std::string> feeds;                  // the feed texts, each once, in the order of first use
+    std::size_t moves;                               // GOTO statements
+    double path_length;                              // from the start point through every GOTO, in space
     double min_x, max_x, min_y, max_y, min_z, max_z; // over the start point and every GOTO
 };
 

@@ -7,8 +7,8 @@ namespace {
 std::string rect_tag(const Pixels& x, const Pixels& y, const Pixels& width, const Pixels& height,
                      std::string_view style)
 {
-    std::string tag = "<rect x=\"" + x.text() + "\" y=\"" + y.text() + "\" width=\"" + width.text() +
-                      "\" height=\"" + height.text() + "\"";
+    std::string tag = "<rect x=\"" + x.text() + "\" y=\"" + y.text() + "\" width=\"" + width.text() + "\" height=\"" +
+                      height.text() + "\"";
     tag += style;
     tag += "/>";
     return tag;
@@ -78,8 +78,7 @@ std::string svg_title(std::string_view text) { return "<title>" + xml(text) + "<
 std::string svg_clip_rect(std::string_view id, const Pixels& x, const Pixels& y, const Pixels& width,
                           const Pixels& height)
 {
-    return "<defs><clipPath" + attribute("id", id) + ">" + rect_tag(x, y, width, height, {}) +
-           "</clipPath></defs>\n";
+    return "<defs><clipPath" + attribute("id", id) + ">" + rect_tag(x, y, width, height, {}) + "</clipPath></defs>\n";
 }
 
 std::string svg_page_fill(std::string_view colour)
@@ -99,8 +98,8 @@ std::string svg_group_close() { return "</g>\n"; }
 
 std::string svg_line(const Pixels& x1, const Pixels& y1, const Pixels& x2, const Pixels& y2, std::string_view style)
 {
-    std::string text = "<line x1=\"" + x1.text() + "\" y1=\"" + y1.text() + "\" x2=\"" + x2.text() + "\" y2=\"" +
-                       y2.text() + "\"";
+    std::string text =
+        "<line x1=\"" + x1.text() + "\" y1=\"" + y1.text() + "\" x2=\"" + x2.text() + "\" y2=\"" + y2.text() + "\"";
     text += style;
     text += "/>\n";
     return text;

@@ -19,9 +19,9 @@ struct Extent {
 };
 
 struct Frame {
-    double x0, y0;     // millimetres at the lower left corner of the plot
-    double scale;      // pixels per millimetre
-    double left, top;  // the plot's upper left corner in pixels
+    double x0, y0;    // millimetres at the lower left corner of the plot
+    double scale;     // pixels per millimetre
+    double left, top; // the plot's upper left corner in pixels
     double width, height;
     double canvas_width, canvas_height;
 };

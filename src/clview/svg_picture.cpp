@@ -123,10 +123,7 @@ double width_of(int style) { return style == 2 ? 2.4 : (style == 1 ? 1.8 : 1.4);
 
 struct CircleKey {
     double x, y, radius;
-    bool operator<(const CircleKey& o) const
-    {
-        return x != o.x ? x < o.x : (y != o.y ? y < o.y : radius < o.radius);
-    }
+    bool operator<(const CircleKey& o) const { return x != o.x ? x < o.x : (y != o.y ? y < o.y : radius < o.radius); }
 };
 
 std::vector<PictureCircle> circles_to_draw(const Picture& picture, bool& all)
@@ -135,8 +132,10 @@ std::vector<PictureCircle> circles_to_draw(const Picture& picture, bool& all)
     std::vector<PictureCircle> distinct;
     std::vector<PictureCircle> reported;
     for (const PictureCircle& c : picture.circles) {
-        if (c.reported) reported.push_back(c);
-        else if (seen.insert({c.x, c.y, c.radius}).second) distinct.push_back(c);
+        if (c.reported)
+            reported.push_back(c);
+        else if (seen.insert({c.x, c.y, c.radius}).second)
+            distinct.push_back(c);
     }
     all = distinct.size() <= drawn_circles && !picture.too_many_circles;
     if (!all) distinct.clear();
@@ -223,8 +222,8 @@ void draw_notes(std::string& svg, const Frame& f, const Picture& picture)
         const double x = std::clamp(px(f, note.x), f.left + 8, right - 8);
         const double y = std::clamp(py(f, note.y), f.top + 16, bottom - 8);
         const bool room_right = x + 70 < right;
-        svg += svg_circle(x, y, "7",
-                          R"( fill="none")" + attribute("stroke", warning_colour) + R"( stroke-width="1.6")");
+        svg +=
+            svg_circle(x, y, "7", R"( fill="none")" + attribute("stroke", warning_colour) + R"( stroke-width="1.6")");
         svg += svg_text(room_right ? x + 10 : x - 10, y - 8, note.text,
                         attribute("text-anchor", room_right ? "start" : "end") +
                             R"( font-size="11" font-weight="bold")" + attribute("fill", warning_colour) + halo);

@@ -17,8 +17,8 @@ constexpr std::size_t coordinate_capacity = 20;
 constexpr std::size_t code_capacity = 12;
 
 struct Word {
-    std::size_t at;         // offset in the block
-    std::size_t length;     // of the value text, 0 for none the converter takes
+    std::size_t at;     // offset in the block
+    std::size_t length; // of the value text, 0 for none the converter takes
     bool in_comment;
 };
 
@@ -143,7 +143,8 @@ void check_first_letter(const Reading& r, const std::vector<bool>& inside, char 
 const char* unknown_code(int code)
 {
     switch (code) {
-    case 90: return "absolute coordinates, a code the converter does not know: it reads every X, Y and Z as an increment";
+    case 90:
+        return "absolute coordinates, a code the converter does not know: it reads every X, Y and Z as an increment";
     case 20:
     case 70: return "inch, a code the converter does not know: it reads every value in hundredths of a millimetre";
     default: return nullptr;
@@ -159,7 +160,8 @@ void check_codes(const Reading& r, const std::vector<bool>& inside, int motion_m
         const bool coded = code_of(r, w, code);
         if (w.in_comment) {
             const char* effect = coded ? code_effect(code) : nullptr;
-            if (effect != nullptr) found.push_back(named(r, w) + " stands in a comment: the converter acts on it, " + effect);
+            if (effect != nullptr)
+                found.push_back(named(r, w) + " stands in a comment: the converter acts on it, " + effect);
         } else if (w.length == 0) {
             found.push_back("G " + column_of(r, w) + " has no value right after it: the converter skips it");
         } else if (!coded) {
@@ -168,7 +170,8 @@ void check_codes(const Reading& r, const std::vector<bool>& inside, int motion_m
             found.push_back(named(r, w) + ": " + unknown);
         } else if (code == 0 && arc_mode) {
             std::string text = named(r, w);
-            text += ": a rapid move, a code the converter does not know: the arc mode stays and the block is converted as a ";
+            text +=
+                ": a rapid move, a code the converter does not know: the arc mode stays and the block is converted as a ";
             text += motion_mode == motion_clockwise ? "clockwise arc (G02)" : "counter-clockwise arc (G03)";
             found.push_back(text);
         }
@@ -181,7 +184,8 @@ void check_radius(const Reading& r, const std::vector<bool>& inside, int motion_
     if (motion_mode != motion_clockwise && motion_mode != motion_counter_clockwise) return;
     for (const Word& w : words_of(r.text, inside, 'R')) {
         if (w.in_comment || w.length == 0) continue;
-        found.push_back(named(r, w) + ": radius programming is not read: the converter takes the circle from I and J alone");
+        found.push_back(named(r, w) +
+                        ": radius programming is not read: the converter takes the circle from I and J alone");
     }
 }
 

@@ -76,8 +76,7 @@ struct Progress {
     void show(std::size_t files_done, std::size_t files, long blocks)
     {
         if (!shown_on_terminal) return;
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (seconds < 1.0) return;
         std::fprintf(stderr, "\r%zu of %zu files, %.0f blocks/s\x1b[K", files_done, files,
                      static_cast<double>(blocks) / seconds);

@@ -20,9 +20,12 @@ bool usage(CommandLine& line, const std::string& what)
 // H33 and H55 as the menu names them, or the numbers the dialogue takes.
 bool read_controller(std::string_view text, int& controller)
 {
-    if (text == "1" || text == "H33" || text == "h33") controller = controller_h33;
-    else if (text == "2" || text == "H55" || text == "h55") controller = controller_h55;
-    else return false;
+    if (text == "1" || text == "H33" || text == "h33")
+        controller = controller_h33;
+    else if (text == "2" || text == "H55" || text == "h55")
+        controller = controller_h55;
+    else
+        return false;
     return true;
 }
 
@@ -88,8 +91,8 @@ struct Option {
 };
 
 constexpr Option options[] = {
-    {"help", 'h', false},  {"version", 0, false}, {"controller", 'c', true},
-    {"tool", 't', true},   {"start", 's', true},  {"jobs", 'j', true},
+    {"help", 'h', false}, {"version", 0, false}, {"controller", 'c', true},
+    {"tool", 't', true},  {"start", 's', true},  {"jobs", 'j', true},
 };
 
 bool apply(CommandLine& line, const Option& option, std::string_view value, bool& controller, bool& tool, bool& start)
@@ -103,14 +106,13 @@ bool apply(CommandLine& line, const Option& option, std::string_view value, bool
     case 'c':
         controller = true;
         return read_controller(value, line.controller) || usage(line, name + " takes H33, H55, 1 or 2, not " + given);
-    case 't':
-        tool = true;
-        return read_tool(value, line.tool) || usage(line, name + " takes one word, not " + given);
+    case 't': tool = true; return read_tool(value, line.tool) || usage(line, name + " takes one word, not " + given);
     case 's':
         start = true;
         return read_start(value, line) || usage(line, name + " takes X,Y,Z, three numbers, not " + given);
     case 'j':
-        return read_jobs(value, line.jobs) || usage(line, name + " takes a number of jobs from 1 to 9999, not " + given);
+        return read_jobs(value, line.jobs) ||
+               usage(line, name + " takes a number of jobs from 1 to 9999, not " + given);
     }
     return true;
 }
@@ -157,7 +159,8 @@ CommandLine parse_command_line(int argc, const char* const* argv)
                 if (arg[1] == o.short_name) option = &o;
             }
             if (option != nullptr && arg.size() > 2) {
-                if (!option->takes_value) option = nullptr;
+                if (!option->takes_value)
+                    option = nullptr;
                 else {
                     value = arg.substr(2);
                     value_given = true;
@@ -178,8 +181,10 @@ CommandLine parse_command_line(int argc, const char* const* argv)
                 usage(line, name + " takes no value");
                 return line;
             }
-            if (option->long_name[0] == 'h') help = true;
-            else version = true;
+            if (option->long_name[0] == 'h')
+                help = true;
+            else
+                version = true;
             continue;
         }
         if (!value_given) {
@@ -199,11 +204,16 @@ CommandLine parse_command_line(int argc, const char* const* argv)
         line.form = CommandForm::version;
         return line;
     }
-    if (!controller) usage(line, "--controller is needed to convert files");
-    else if (!tool) usage(line, "--tool is needed to convert files");
-    else if (!start) usage(line, "--start is needed to convert files");
-    else if (line.files.empty()) usage(line, "no part program to convert");
-    else line.form = CommandForm::convert_files;
+    if (!controller)
+        usage(line, "--controller is needed to convert files");
+    else if (!tool)
+        usage(line, "--tool is needed to convert files");
+    else if (!start)
+        usage(line, "--start is needed to convert files");
+    else if (line.files.empty())
+        usage(line, "no part program to convert");
+    else
+        line.form = CommandForm::convert_files;
     return line;
 }
 

@@ -63,8 +63,8 @@ std::string output_name_of(const std::string& input_name)
     return state.output_name;
 }
 
-FileOutcome convert_file(const std::string& input_name, const FileAnswers& answers, TextRecoder out,
-                         TextRecoder err, std::atomic<long>& blocks_done)
+FileOutcome convert_file(const std::string& input_name, const FileAnswers& answers, TextRecoder out, TextRecoder err,
+                         std::atomic<long>& blocks_done)
 {
     FileOutcome outcome;
     outcome.status = exit_failed;

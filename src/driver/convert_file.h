@@ -23,8 +23,8 @@ struct FileOutcome {
 // Converts the part program `input_name` into the file its name gives.
 // `out` and `err` recode the converter's texts for the streams the lines
 // will be shown on; `blocks_done` counts blocks as they are converted.
-FileOutcome convert_file(const std::string& input_name, const FileAnswers& answers, TextRecoder out,
-                         TextRecoder err, std::atomic<long>& blocks_done);
+FileOutcome convert_file(const std::string& input_name, const FileAnswers& answers, TextRecoder out, TextRecoder err,
+                         std::atomic<long>& blocks_done);
 
 // The output name of an input name, by the dialogue's rule; empty for a
 // name of 80 characters or more, which the dialogue refuses.

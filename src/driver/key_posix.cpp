@@ -20,8 +20,7 @@ void platform_wait_for_key()
         raw.c_cc[VTIME] = 0;
         if (::tcsetattr(tty, TCSANOW, &raw) == 0) {
             unsigned char key = 0;
-            while (::read(tty, &key, 1) < 0 && errno == EINTR) {
-            }
+            while (::read(tty, &key, 1) < 0 && errno == EINTR) {}
             ::tcsetattr(tty, TCSANOW, &saved);
         }
     }

@@ -23,17 +23,10 @@ int main(int argc, char** argv)
         auto state = std::make_unique<ConversionState>();
         return run_conversion(*state, stdin, stdout, system_run_actions());
     }
-    case CommandForm::help:
-        std::fputs(usage_text(), stdout);
-        return exit_converted;
-    case CommandForm::version:
-        std::printf("nc2cl %s\n", NC2CL_VERSION);
-        return exit_converted;
-    case CommandForm::usage_error:
-        std::fprintf(stderr, "%s\n", line.error.c_str());
-        return exit_usage;
-    case CommandForm::convert_files:
-        return run_batch(line);
+    case CommandForm::help: std::fputs(usage_text(), stdout); return exit_converted;
+    case CommandForm::version: std::printf("nc2cl %s\n", NC2CL_VERSION); return exit_converted;
+    case CommandForm::usage_error: std::fprintf(stderr, "%s\n", line.error.c_str()); return exit_usage;
+    case CommandForm::convert_files: return run_batch(line);
     }
     return exit_usage;
 }

@@ -86,8 +86,7 @@ void set_angles(ArcGeometry& arc)
         s = two_p - alpha;
         e = end_on_axis ? three_half_p : two_p - beta;
         break;
-    case ArcSet::none:
-        break;
+    case ArcSet::none: break;
     }
 }
 

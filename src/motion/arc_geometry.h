@@ -16,13 +16,13 @@ struct ArcGeometry {
     bool full_circle; // both increments exactly 0: the block is refused
     bool clockwise;
     ArcSet set;
-    double a, b;      // |I| and |J| in millimetres
+    double a, b; // |I| and |J| in millimetres
     double radius;
     double centre_x, centre_y;
     double end_dx, end_dy; // the end point seen from the centre
     double start_angle, end_angle;
-    double step;      // signed step angle of the chain: negative clockwise
-    double remaining; // angle from the start to the end in the direction of the move
+    double step;        // signed step angle of the chain: negative clockwise
+    double remaining;   // angle from the start to the end in the direction of the move
     bool chain_bounded; // the step is no positive finite number, or the chain would be too long: no chain
 };
 

@@ -25,25 +25,22 @@ void write_goto_point(ConversionState& state)
 void emit_motion(ConversionState& state)
 {
     if (state.feed_given == 1) {
-        if (state.controller == controller_h33) write_coded_feed(state, static_cast<double>(state.word_f));
-        else write_feed_statement(state.output_file, static_cast<double>(state.word_f));
+        if (state.controller == controller_h33)
+            write_coded_feed(state, static_cast<double>(state.word_f));
+        else
+            write_feed_statement(state.output_file, static_cast<double>(state.word_f));
         state.feed_given = 0;
     }
     switch (block_motion(state)) {
     case BlockMotion::none:
-    case BlockMotion::dwell:
-        return;
+    case BlockMotion::dwell: return;
     case BlockMotion::straight:
         write_goto_point(state);
         advance_previous(state);
         return;
-    case BlockMotion::arc_xy:
-        linearise_arc(state);
-        break;
+    case BlockMotion::arc_xy: linearise_arc(state); break;
     case BlockMotion::arc_xz:
-    case BlockMotion::arc_yz:
-        report_arc_outside_xy(state);
-        break;
+    case BlockMotion::arc_yz: report_arc_outside_xy(state); break;
     }
     // After every arc-mode block, followed or refused.
     state.centre_i = 0;

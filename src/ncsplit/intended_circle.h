@@ -22,9 +22,9 @@ enum class CircleChoice {
 
 struct IntendedCircle {
     CircleChoice choice;
-    GridPoint centre;     // when found
-    int fitting;          // how many distinct centres fit
-    double nearest_off;   // hundredths: how far the end lies off the nearest possible circle
+    GridPoint centre;   // when found
+    int fitting;        // how many distinct centres fit
+    double nearest_off; // hundredths: how far the end lies off the nearest possible circle
 };
 
 // An end point closer than this to a circle lies on it: the grid cannot do

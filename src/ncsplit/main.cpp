@@ -44,6 +44,7 @@ int main(int argc, char** argv)
     ProgramRepair repair;
     if (!repair_program(options.program, repair, error)) return fail(error);
     print_repairs(stderr, options.program, repair);
-    if (!options.report_only && !options.fixed.empty() && !write_fixed(options.fixed, repair, error)) return fail(error);
+    if (!options.report_only && !options.fixed.empty() && !write_fixed(options.fixed, repair, error))
+        return fail(error);
     return left_unrepaired(repair) ? status_left : status_repaired;
 }

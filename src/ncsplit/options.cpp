@@ -3,10 +3,9 @@
 #include <string_view>
 #include <vector>
 
-const char* const split_usage_text =
-    "usage: ncsplit [--report-only] PART.TXT FIXED.TXT\n"
-    "       ncsplit --report-only PART.TXT\n"
-    "       ncsplit --help\n";
+const char* const split_usage_text = "usage: ncsplit [--report-only] PART.TXT FIXED.TXT\n"
+                                     "       ncsplit --report-only PART.TXT\n"
+                                     "       ncsplit --help\n";
 
 const char* const split_help_text =
     "ncsplit: splits the arcs of a part program that nc2cl cannot follow.\n"

@@ -85,7 +85,8 @@ bool split_block(const ConversionState& state, const ArcGeometry& arc, const std
         return false;
     }
     const GridArc grid{words.words[letter_x].value, words.words[letter_y].value, i, j, arc.clockwise};
-    const GridPoint converter_centre{grid_sign(arc.centre_x - state.prev_x) * i, grid_sign(arc.centre_y - state.prev_y) * j};
+    const GridPoint converter_centre{grid_sign(arc.centre_x - state.prev_x) * i,
+                                     grid_sign(arc.centre_y - state.prev_y) * j};
     const IntendedCircle circle = intended_circle(grid, converter_centre);
     if (circle.choice == CircleChoice::none) {
         r.reason = "end point on none of the circles that I and J allow (";
@@ -149,7 +150,8 @@ bool block_interpreted(void* context, const ConversionState& state)
     }
     const ArcGeometry arc = arc_geometry(state);
     if (arc.full_circle) {
-        r.reason = arc.radius == 0 ? "no X or Y move in arc mode, refused as a full circle" : "full circle, centre ambiguous";
+        r.reason =
+            arc.radius == 0 ? "no X or Y move in arc mode, refused as a full circle" : "full circle, centre ambiguous";
         watch.repair->blocks.push_back(std::move(r));
         return true;
     }

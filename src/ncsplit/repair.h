@@ -8,17 +8,17 @@
 #include <vector>
 
 struct BlockRepair {
-    long line, column; // where the block stands, as the converter counts
-    bool split;        // false: left unchanged
-    std::vector<int> axis_degrees;   // where a split cuts the arc
-    std::string reason;              // why a block is left unchanged
-    std::vector<std::string> lines;  // the lines of a split, without line ends
+    long line, column;                // where the block stands, as the converter counts
+    bool split;                       // false: left unchanged
+    std::vector<int> axis_degrees;    // where a split cuts the arc
+    std::string reason;               // why a block is left unchanged
+    std::vector<std::string> lines;   // the lines of a split, without line ends
     std::size_t line_begin, line_end; // the replaced line's bytes, its line end included
     std::string line_break;           // that line end: "\n", "\r\n" or nothing
 };
 
 struct ProgramRepair {
-    std::string bytes; // the part program as read
+    std::string bytes;               // the part program as read
     std::vector<BlockRepair> blocks; // in the order of the program
     long arc_blocks;
 };

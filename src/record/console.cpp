@@ -20,16 +20,20 @@ namespace {
 
 void put(Console& console, std::string_view text)
 {
-    if (console.collected != nullptr) console.collected->append(text);
-    else if (console.out != nullptr) screen_write(console.recoder, console.out, text);
+    if (console.collected != nullptr)
+        console.collected->append(text);
+    else if (console.out != nullptr)
+        screen_write(console.recoder, console.out, text);
 }
 
 } // namespace
 
 void screen_write(const TextRecoder& recoder, std::FILE* out, std::string_view text)
 {
-    if (recoder.write != nullptr) recoder.write(recoder.context, out, text);
-    else std::fwrite(text.data(), 1, text.size(), out);
+    if (recoder.write != nullptr)
+        recoder.write(recoder.context, out, text);
+    else
+        std::fwrite(text.data(), 1, text.size(), out);
 }
 
 void console_text(Console& console, std::string_view text)

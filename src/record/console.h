@@ -27,8 +27,8 @@ struct TextRecoder {
 void screen_write(const TextRecoder& recoder, std::FILE* out, std::string_view text);
 
 struct Console {
-    std::FILE* out;       // null: everything said is dropped, unless collected
-    TextRecoder recoder;  // recode null: no recoding
+    std::FILE* out;      // null: everything said is dropped, unless collected
+    TextRecoder recoder; // recode null: no recoding
     // When set, everything said is collected here instead, to be written
     // later (a conversion among several at once keeps its lines together).
     std::string* collected;

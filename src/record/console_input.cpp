@@ -67,8 +67,10 @@ bool read_reply_word(ConsoleInput& in, char* word, std::size_t capacity, bool& c
     std::size_t length = 0;
     cut = false;
     for (int c = peek(in, 0); c >= 0 && !is_white(c); c = peek(in, 0)) {
-        if (length + 1 < capacity) word[length++] = static_cast<char>(c);
-        else cut = true;
+        if (length + 1 < capacity)
+            word[length++] = static_cast<char>(c);
+        else
+            cut = true;
         consume(in, 1);
     }
     word[length] = '\0';
@@ -122,8 +124,10 @@ ReplyNumber read_reply_float(ConsoleInput& in, float& value)
             if (fraction) --point;
             return;
         }
-        if (digits.size() < keep) digits += static_cast<char>(c);
-        else if (c != '0') sticky = true;
+        if (digits.size() < keep)
+            digits += static_cast<char>(c);
+        else if (c != '0')
+            sticky = true;
         if (!fraction) ++point;
     };
     for (int c = peek(in, 0); is_digit(c); c = peek(in, 0)) {

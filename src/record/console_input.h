@@ -14,7 +14,7 @@ struct ConsoleInput {
     const char* text; // replies given as one text instead of a stream (a command line's)
     std::size_t text_left;
     bool ended;
-    std::size_t count;  // bytes looked at but not yet consumed
+    std::size_t count; // bytes looked at but not yet consumed
     char ahead[8];
 };
 

@@ -11,8 +11,8 @@
 #include "record/text_input.h"
 
 // Motion modes (motion_mode), set by G1, G2 and G3.
-inline constexpr int motion_straight = 1;         // G1
-inline constexpr int motion_clockwise = 2;        // G2
+inline constexpr int motion_straight = 1;          // G1
+inline constexpr int motion_clockwise = 2;         // G2
 inline constexpr int motion_counter_clockwise = 3; // G3
 
 // Planes (plane), set by G17, G18 and G19.
@@ -70,15 +70,15 @@ struct ConversionState {
     long block_column; // 1-based column: above 1 for the rest of a cut long line
 
     // --- The dialogue: values, names and files, set once -------------------
-    float start_x, start_y, start_z;  // the start point as typed
-    char input_name[name_capacity];   // the part program's name as typed
-    char base_name[name_capacity];    // input_name up to its first dot
-    int name_index;                   // characters copied into base_name
-    char suffix[name_capacity];       // "_t.dat"
+    float start_x, start_y, start_z; // the start point as typed
+    char input_name[name_capacity];  // the part program's name as typed
+    char base_name[name_capacity];   // input_name up to its first dot
+    int name_index;                  // characters copied into base_name
+    char suffix[name_capacity];      // "_t.dat"
     char output_name[2 * name_capacity];
-    char tool_name[tool_capacity];    // at most 39 characters
-    TextInput input_file;             // the part program
-    ClOutput output_file;             // the cutter-location file
+    char tool_name[tool_capacity]; // at most 39 characters
+    TextInput input_file;          // the part program
+    ClOutput output_file;          // the cutter-location file
 
     // The console: replies come from console_in, every text goes through console.
     ConsoleInput console_in;
@@ -87,7 +87,7 @@ struct ConversionState {
     // --- Line buffers: the block being converted and the look-ahead --------
     char line_current[line_capacity];
     char line_next[line_capacity];
-    char* current_block; // line_current, or null once the input is exhausted
-    char* next_block;    // line_next, or null when the look-ahead found the end
+    char* current_block;            // line_current, or null once the input is exhausted
+    char* next_block;               // line_next, or null when the look-ahead found the end
     char block_text[line_capacity]; // unaltered copy of the current block, for messages
 };

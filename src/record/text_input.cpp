@@ -14,8 +14,10 @@ bool fill(TextInput& in)
     in.begin = 0;
     in.end = std::fread(in.buffer, 1, sizeof in.buffer, in.file);
     if (in.end == 0) {
-        if (std::ferror(in.file)) in.failed = true;
-        else in.ended = true;
+        if (std::ferror(in.file))
+            in.failed = true;
+        else
+            in.ended = true;
         return false;
     }
     return true;
@@ -62,8 +64,10 @@ std::size_t read_line_piece(TextInput& in, char* line)
         const char* line_feed = static_cast<const char*>(std::memchr(from, '\n', n));
         const std::size_t segment = line_feed != nullptr ? static_cast<std::size_t>(line_feed - from) + 1 : n;
         std::size_t plain = segment;
-        if (const void* cr = std::memchr(from, '\r', plain)) plain = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
-        if (const void* end = std::memchr(from, ctrl_z, plain)) plain = static_cast<std::size_t>(static_cast<const char*>(end) - from);
+        if (const void* cr = std::memchr(from, '\r', plain))
+            plain = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
+        if (const void* end = std::memchr(from, ctrl_z, plain))
+            plain = static_cast<std::size_t>(static_cast<const char*>(end) - from);
         std::memcpy(line + length, from, plain);
         length += plain;
         in.begin += plain;

@@ -82,8 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzz_require(run.output_name == derived_output_name(word), run, "output name does not follow the input name");
     ConsoleOutcome expected = ConsoleOutcome::completed;
-    if (run.output_name.find('@') != std::string::npos) expected = ConsoleOutcome::output_not_created;
-    else if (run.output_name.find('#') != std::string::npos) expected = ConsoleOutcome::output_not_written;
+    if (run.output_name.find('@') != std::string::npos)
+        expected = ConsoleOutcome::output_not_created;
+    else if (run.output_name.find('#') != std::string::npos)
+        expected = ConsoleOutcome::output_not_written;
     // Each of the six questions takes one word at most: with six words or
     // more, the replies cannot run out before the last.
     const bool may_end_early = expected != ConsoleOutcome::output_not_created && word_count(typed) < 6;

@@ -88,8 +88,7 @@ FuzzRun fuzz_run(std::string_view replies, const FuzzProgram& program)
         fuzz_require(file_fault.empty(), run, "file of a completed run: " + file_fault);
         break;
     }
-    case ConsoleOutcome::malformed:
-        break;
+    case ConsoleOutcome::malformed: break;
     }
     return run;
 }

@@ -102,8 +102,7 @@ std::string judge_statement(ClSyntaxCheck& check, std::string_view line)
 std::string judge_line(ClSyntaxCheck& check, std::string_view line)
 {
     switch (check.lines) {
-    case 0:
-        return line == header_line ? "" : describe(check, "not the header", line);
+    case 0: return line == header_line ? "" : describe(check, "not the header", line);
     case 1:
         if (!starts_with(line, tool_prefix) || !is_tool_name(line.substr(tool_prefix.size()))) {
             return describe(check, "malformed TOOLNO", line);
@@ -118,8 +117,7 @@ std::string judge_line(ClSyntaxCheck& check, std::string_view line)
         check.from = std::string(line.substr(from_prefix.size()));
         return "";
     }
-    default:
-        return judge_statement(check, line);
+    default: return judge_statement(check, line);
     }
 }
 

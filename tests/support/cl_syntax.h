@@ -20,8 +20,8 @@ enum class ClEnding {
 };
 
 struct ClSyntaxCheck {
-    std::string line;        // the line being collected, without its line end
-    std::size_t lines = 0;   // lines completed so far
+    std::string line;      // the line being collected, without its line end
+    std::size_t lines = 0; // lines completed so far
     std::size_t gotos = 0;
     std::size_t surfaces = 0;
     bool after_surface = false; // a SURFACE waits for its first GOTO

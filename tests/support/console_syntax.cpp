@@ -159,22 +159,14 @@ ConsoleOutcome console_outcome(std::string_view console, std::string_view output
 const char* outcome_name(ConsoleOutcome outcome)
 {
     switch (outcome) {
-    case ConsoleOutcome::malformed:
-        return "malformed";
-    case ConsoleOutcome::name_too_long:
-        return "name_too_long";
-    case ConsoleOutcome::input_not_found:
-        return "input_not_found";
-    case ConsoleOutcome::output_not_created:
-        return "output_not_created";
-    case ConsoleOutcome::input_ended:
-        return "input_ended";
-    case ConsoleOutcome::read_error:
-        return "read_error";
-    case ConsoleOutcome::output_not_written:
-        return "output_not_written";
-    case ConsoleOutcome::completed:
-        return "completed";
+    case ConsoleOutcome::malformed: return "malformed";
+    case ConsoleOutcome::name_too_long: return "name_too_long";
+    case ConsoleOutcome::input_not_found: return "input_not_found";
+    case ConsoleOutcome::output_not_created: return "output_not_created";
+    case ConsoleOutcome::input_ended: return "input_ended";
+    case ConsoleOutcome::read_error: return "read_error";
+    case ConsoleOutcome::output_not_written: return "output_not_written";
+    case ConsoleOutcome::completed: return "completed";
     }
     return "?";
 }

@@ -17,8 +17,8 @@
 struct MemoryFiles {
     // The part program.
     std::string_view program;
-    std::size_t read_piece = 0;                // most bytes one read hands out; 0: as many as asked
-    std::size_t fail_at = std::string::npos;   // a read fails once this many bytes are handed out
+    std::size_t read_piece = 0;              // most bytes one read hands out; 0: as many as asked
+    std::size_t fail_at = std::string::npos; // a read fails once this many bytes are handed out
     // The cutter-location file.
     bool close_fails = false; // its close reports an error
     // The replies are typed at a terminal: slips are asked again, the run

@@ -1,7 +1,5 @@
 #include "support/pty_run.h"
 
-#include "support/run_binary.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -14,6 +12,8 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
+
+#include "support/run_binary.h"
 
 extern char** environ;
 

@@ -29,7 +29,7 @@ struct PtyOptions {
 struct PtyRun {
     pid_t child = -1;
     int master = -1;
-    std::string shown; // everything the terminal received so far, as bytes
+    std::string shown;    // everything the terminal received so far, as bytes
     int exit_status = -2; // set once the child has been reaped; -1 when it did not exit normally
 };
 

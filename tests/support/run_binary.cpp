@@ -69,7 +69,8 @@ std::vector<std::string> command_words(const char* binary, const std::vector<std
     return words;
 }
 
-BinaryRun run_binary(const std::filesystem::path& cwd, std::string_view replies, const char* stdin_path, const char* binary)
+BinaryRun run_binary(const std::filesystem::path& cwd, std::string_view replies, const char* stdin_path,
+                     const char* binary)
 {
     std::signal(SIGPIPE, SIG_IGN);
     int to_child[2];
@@ -78,8 +79,10 @@ BinaryRun run_binary(const std::filesystem::path& cwd, std::string_view replies,
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (stdin_path != nullptr) posix_spawn_file_actions_addopen(&actions, 0, stdin_path, O_RDONLY, 0);
-    else posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
+    if (stdin_path != nullptr)
+        posix_spawn_file_actions_addopen(&actions, 0, stdin_path, O_RDONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
     posix_spawn_file_actions_adddup2(&actions, from_child[1], 1);
     posix_spawn_file_actions_addclose(&actions, to_child[1]);
     posix_spawn_file_actions_addclose(&actions, from_child[0]);
@@ -126,8 +129,7 @@ BinaryRun run_binary(const std::filesystem::path& cwd, std::string_view replies,
     feeder.join();
 
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
@@ -155,7 +157,8 @@ CommandRun run_command(const std::filesystem::path& cwd, const std::vector<std::
     int to_child[2];
     int out_pipe[2];
     int err_pipe[2];
-    if (::pipe(to_child) != 0 || ::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
+    if (::pipe(to_child) != 0 || ::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0)
+        throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
@@ -198,9 +201,7 @@ CommandRun run_command(const std::filesystem::path& cwd, const std::vector<std::
     errors.join();
     feeder.join();
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
-

@@ -56,5 +56,3 @@ struct CommandRun {
 // standard input; both output streams captured.
 CommandRun run_command(const std::filesystem::path& cwd, const std::vector<std::string>& args,
                        std::string_view input = "", const char* binary = NC2CL_BINARY);
-
-
