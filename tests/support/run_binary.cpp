@@ -69,71 +69,6 @@ std::vector<std::string> command_words(const char* binary, const std::vector<std
     return words;
 }
 
-BinaryRun run_binary(const std::filesystem::path& cwd, std::string_view replies, const char* stdin_path,
-                     const char* binary)
-{
-    std::signal(SIGPIPE, SIG_IGN);
-    int to_child[2];
-    int from_child[2];
-    if (::pipe(to_child) != 0 || ::pipe(from_child) != 0) throw std::runtime_error("pipe failed");
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stdin_path != nullptr)
-        posix_spawn_file_actions_addopen(&actions, 0, stdin_path, O_RDONLY, 0);
-    else
-        posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, from_child[1], 1);
-    posix_spawn_file_actions_addclose(&actions, to_child[1]);
-    posix_spawn_file_actions_addclose(&actions, from_child[0]);
-    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-
-    std::vector<std::string> words = command_words(binary, {});
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    int spawned = posix_spawn(&child, words[0].c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    ::close(to_child[0]);
-    ::close(from_child[1]);
-    if (spawned != 0) throw std::runtime_error("spawn failed");
-
-    // Replies are written from a thread of their own, so that a long console
-    // output can never block the child while it waits for input.
-    std::thread feeder([fd = to_child[1], replies] {
-        std::size_t done = 0;
-        while (done < replies.size()) {
-            ssize_t n = ::write(fd, replies.data() + done, replies.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
-        ::close(fd);
-    });
-
-    BinaryRun run;
-    char chunk[65536];
-    for (;;) {
-        ssize_t n = ::read(from_child[0], chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        run.console.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(from_child[0]);
-    feeder.join();
-
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 namespace {
 
 void read_all(int fd, std::string& bytes)
@@ -148,20 +83,20 @@ void read_all(int fd, std::string& bytes)
     ::close(fd);
 }
 
-} // namespace
-
-CommandRun run_command(const std::filesystem::path& cwd, const std::vector<std::string>& args, std::string_view input,
-                       const char* binary)
+// Starts `words` in `cwd` in a session of its own, `input` (or the file
+// `stdin_path`) as its standard input, both output streams captured.
+CommandRun run_words(const std::filesystem::path& cwd, std::vector<std::string> words, std::string_view input,
+                     const char* stdin_path)
 {
     std::signal(SIGPIPE, SIG_IGN);
     int to_child[2];
     int out_pipe[2];
     int err_pipe[2];
-    if (::pipe(to_child) != 0 || ::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0)
-        throw std::runtime_error("pipe failed");
+    if (::pipe(to_child) != 0 || ::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
+    if (stdin_path != nullptr) posix_spawn_file_actions_addopen(&actions, 0, stdin_path, O_RDONLY, 0);
+    else posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
     for (int fd : {to_child[1], out_pipe[0], err_pipe[0], to_child[0], out_pipe[1], err_pipe[1]}) {
@@ -172,7 +107,6 @@ CommandRun run_command(const std::filesystem::path& cwd, const std::vector<std::
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
 
-    std::vector<std::string> words = command_words(binary, args);
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -185,6 +119,8 @@ CommandRun run_command(const std::filesystem::path& cwd, const std::vector<std::
     ::close(err_pipe[1]);
     if (spawned != 0) throw std::runtime_error("spawn failed");
 
+    // The input is written from a thread of its own, so that a long output
+    // can never block the child while it waits for input.
     std::thread feeder([fd = to_child[1], input] {
         std::size_t done = 0;
         while (done < input.size()) {
@@ -204,4 +140,19 @@ CommandRun run_command(const std::filesystem::path& cwd, const std::vector<std::
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+} // namespace
+
+BinaryRun run_binary(const std::filesystem::path& cwd, std::string_view replies, const char* stdin_path,
+                     const char* binary)
+{
+    CommandRun run = run_words(cwd, command_words(binary, {}), replies, stdin_path);
+    return {run.exit_status, std::move(run.out)};
+}
+
+CommandRun run_command(const std::filesystem::path& cwd, const std::vector<std::string>& args, std::string_view input,
+                       const char* binary)
+{
+    return run_words(cwd, command_words(binary, args), input, nullptr);
 }
