@@ -10,6 +10,7 @@ struct PictureMove {
     double x, y;   // where the move goes, from the point before it
     bool on_arc;   // a chain point or the end point of an arc
     bool reported; // written by a reported block
+    bool lifted;   // the line to it adds nothing the picture shows: the pen only moves there
 };
 
 // The directions from the last kept point in which a line passes within the

@@ -11,6 +11,46 @@ namespace {
 // written centre.
 constexpr double on_circle_slack = 0.03;
 
+bool same_pixel(const Frame& f, double x0, double y0, double x1, double y1)
+{
+    return std::floor(px(f, x0)) == std::floor(px(f, x1)) && std::floor(py(f, y0)) == std::floor(py(f, y1));
+}
+
+// The line to the point just kept, unless the picture already shows it.
+void cover_kept(PictureDraft& draft)
+{
+    std::vector<PictureMove>& moves = draft.picture.moves;
+    PictureMove& m = moves.back();
+    // The eye cannot tell it from the point before, nor which kind of move went there.
+    if (!m.reported && !draft.kept_reported && same_pixel(draft.cover.frame, draft.kept_x, draft.kept_y, m.x, m.y)) {
+        moves.pop_back();
+        return;
+    }
+    draft.kept_reported = m.reported;
+    const int style = m.reported ? 2 : (m.on_arc ? 1 : 0);
+    const bool fresh = cover_line(draft.cover, style, draft.kept_x, draft.kept_y, m.x, m.y);
+    draft.kept_x = m.x;
+    draft.kept_y = m.y;
+    if (fresh || m.reported || ++draft.kept_lines <= whole_lines) return;
+    m.lifted = true;
+    // Of a row of lifted points only the last matters: the pen goes there at once.
+    if (moves.size() >= 2 && moves[moves.size() - 2].lifted) {
+        moves[moves.size() - 2] = m;
+        moves.pop_back();
+    }
+}
+
+// A point through the thinning, and the line to it through the cover.
+void take_move(PictureDraft& draft, const PictureMove& m, bool last)
+{
+    Picture& picture = draft.picture;
+    const std::size_t before = picture.moves.size();
+    Thinning* thin = picture.dotted ? nullptr : &draft.thinning;
+    if (last) finish_moves(thin, picture.moves);
+    else add_move(thin, picture.moves, m);
+    if (!picture.dotted && picture.moves.size() > before) cover_kept(draft);
+}
+
 std::string plural(std::size_t n, const char* one, const char* many)
 {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -37,6 +77,11 @@ void picture_begin(PictureDraft& draft, const std::string& name, const ClSummary
     // The page the path goes on decides what the eye can tell apart.
     const Frame f = frame_of(picture.extent, checked ? 2 : 1);
     draft.scale = f.scale;
+    if (!picture.dotted) cover_begin(draft.cover, f);
+    draft.kept_x = summary.start_x;
+    draft.kept_y = summary.start_y;
+    draft.kept_lines = 0;
+    draft.kept_reported = false;
     draft.thinning = thinning_from(thinning_pixels / f.scale, summary.start_x, summary.start_y);
     draft.x = summary.start_x;
     draft.y = summary.start_y;
@@ -53,7 +98,7 @@ void picture_take(PictureDraft& draft, const ClStatement& s, const PictureMark& 
         picture.path_pixels += std::hypot(s.x - draft.x, s.y - draft.y) * draft.scale;
         draft.x = s.x;
         draft.y = s.y;
-        add_move(picture.dotted ? nullptr : &draft.thinning, picture.moves, {s.x, s.y, mark.on_arc, mark.reported});
+        take_move(draft, {s.x, s.y, mark.on_arc, mark.reported, false}, false);
     }
     if (s.kind == ClKind::circle) {
         const bool reported = mark.reported;
@@ -98,7 +143,7 @@ void picture_take_unchecked(PictureDraft& draft, const ClStatement& s)
 
 void picture_finish(PictureDraft& draft)
 {
-    finish_moves(draft.picture.dotted ? nullptr : &draft.thinning, draft.picture.moves);
+    take_move(draft, {}, true);
 }
 
 void picture_note_check(Picture& picture, const std::string& program, const ProgramCheck& check)

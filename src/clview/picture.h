@@ -10,6 +10,7 @@
 
 #include "clfile/cl_reader.h"
 #include "clview/path_thinning.h"
+#include "clview/pixel_cover.h"
 #include "clview/summary.h"
 #include "clview/svg_layout.h"
 
@@ -19,6 +20,12 @@ constexpr std::size_t dotted_moves = 400;
 
 // A point closer than this to the line drawn past it is left out.
 constexpr double thinning_pixels = 0.25;
+
+// Up to this many lines a long path is drawn whole once thinned; past them a
+// line that crosses only pixels already drawn in its colour is left out, so
+// that a path over the same few square centimetres a million times over
+// still makes a picture of a few megabytes.
+constexpr std::size_t whole_lines = 100000;
 
 // Circles shared by several arcs are drawn once; past this many they would
 // only hide the path, and only those of reported blocks are drawn.
@@ -64,6 +71,11 @@ struct PictureDraft {
     double scale; // pixels per millimetre
     Thinning thinning;
     double x, y; // the last point
+    // A long path: the pixels its lines cover, from the last point kept on.
+    PixelCover cover;
+    double kept_x, kept_y;
+    bool kept_reported;
+    std::size_t kept_lines;
     std::set<std::tuple<double, double, double>> distinct; // circles drawn so far
     // Without a check: the SURFACE statement whose chain may be running.
     bool in_chain;
@@ -82,7 +94,10 @@ void picture_take(PictureDraft& draft, const ClStatement& statement, const Pictu
 // (the first one always counts).
 void picture_take_unchecked(PictureDraft& draft, const ClStatement& statement);
 
-// The last point kept; the moves are thinned as they come (path_thinning.h).
+// The last point kept; the moves are thinned as they come (path_thinning.h),
+// a point kept on the pixel of the point before it is merged with that one,
+// and a line kept that crosses only pixels already drawn in its colour is
+// lifted (pixel_cover.h); never in reported blocks.
 void picture_finish(PictureDraft& draft);
 
 // The check in the subtitle, and a note at the end of every reported block.
