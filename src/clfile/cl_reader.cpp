@@ -218,7 +218,11 @@ bool accept_line(std::size_t number, bool ended, std::string_view text, ClStatem
 
 ClNext take_line(ClReader& r, ClStatement& statement, ClReadError& error)
 {
-    if (!accept_line(r.statements + 1, r.ended, r.line, statement, error)) return ClNext::error;
+    if (!accept_line(r.statements + 1, r.ended, r.line, statement, error)) {
+        r.finished = true;
+        r.refused = true;
+        return ClNext::error;
+    }
     ++r.statements;
     r.ended = statement.kind == ClKind::end;
     return ClNext::statement;
@@ -227,6 +231,7 @@ ClNext take_line(ClReader& r, ClStatement& statement, ClReadError& error)
 ClNext refuse(ClReader& r, std::size_t line, std::string message, std::string_view text, ClReadError& error)
 {
     r.finished = true;
+    r.refused = true;
     fail(error, line, std::move(message), text);
     return ClNext::error;
 }
@@ -309,6 +314,7 @@ void cl_reader_attach(ClReader& reader, std::FILE* file)
     reader.statements = 0;
     reader.ended = false;
     reader.finished = false;
+    reader.refused = false;
     reader.line.clear();
     reader.line_open = false;
     reader.at = 0;
@@ -318,7 +324,7 @@ void cl_reader_attach(ClReader& reader, std::FILE* file)
 ClNext cl_read_next(ClReader& r, ClStatement& statement, ClReadError& error)
 {
     statement = ClStatement{};
-    if (r.finished) return r.ended ? ClNext::end : ClNext::error;
+    if (r.finished) return r.refused ? ClNext::error : ClNext::end;
     if (!r.line_open) r.line.clear();
     for (;;) {
         if (r.at == r.got) {
@@ -347,9 +353,7 @@ ClNext cl_read_next(ClReader& r, ClStatement& statement, ClReadError& error)
         r.at = stop + 1;
         if (!r.line.empty() && r.line.back() == '\r') r.line.pop_back();
         r.line_open = false;
-        const ClNext next = take_line(r, statement, error);
-        if (next == ClNext::error) r.finished = true;
-        return next;
+        return take_line(r, statement, error);
     }
 }
 

@@ -56,7 +56,8 @@ struct ClReader {
     std::FILE* file;
     std::size_t statements; // statements read so far: the last one stands on this line
     bool ended;             // FINI was read
-    bool finished;          // the end of the file was reached and judged
+    bool finished;          // the end of the file was reached and judged, or a line refused
+    bool refused;           // a line broke a rule, or the file could not be read
     std::string line;       // the text of the last statement, without its line end
     bool line_open;         // bytes of a line whose line feed has not come yet
     std::size_t at, got;    // the unread bytes of the chunk
