@@ -1012,3 +1012,128 @@ TEST(ClviewPicture, ReportedBlockKeepsEveryPoint)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> file_lines(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t end = bytes.find("\r\n", at);
+        if (end == std::string::npos) end = bytes.size();
+        lines.push_back(bytes.substr(at, end - at));
+        at = end == bytes.size() ? end : end + 2;
+    }
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < lines.size(); ++i) bytes += lines[i] + (i + 1 < lines.size() ? "\r\n" : "");
+    return bytes;
+}
+
+struct DifferenceCase {
+    const char* name;
+    // Changes the file's lines; gives the 0-based line of the first
+    // difference and what the file and the conversion hold there ("" for nothing).
+    void (*change)(std::vector<std::string>& lines, std::size_t& line, std::string& file, std::string& conversion);
+};
+
+class ClviewFirstDifference : public ::testing::TestWithParam<DifferenceCase> {};
+
+// The file is compared with the conversion as both come; the report names
+// the first difference only, as far on in the file as it stands.
+TEST_P(ClviewFirstDifference, IsReportedAlone)
+{
+    std::string program = "G01 F250\n";
+    for (int i = 0; i < 3000; ++i) program += i % 2 == 0 ? "X100 Y7\n" : "X-50 Y3\n";
+    ScratchDir dir;
+    convert(dir, program, "1 T1 0 0 0");
+    std::vector<std::string> lines = file_lines(dir.read("PART1_t.dat"));
+    const std::vector<std::string> converted = lines;
+    std::size_t line = 0;
+    std::string file, conversion;
+    GetParam().change(lines, line, file, conversion);
+    dir.write("PART1_t.dat", joined(lines));
+
+    ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "--svg", "diff.svg", "PART1_t.dat"});
+    EXPECT_EQ(run.exit_status, 1) << run.err;
+    std::string expected =
+        "  MISMATCH: the file is not what nc2cl writes for this program\n  first difference at line " +
+        std::to_string(line + 1) + ":\n";
+    if (!file.empty()) expected += "    file        \"" + file + "\"\n";
+    if (!conversion.empty()) expected += "    conversion  \"" + conversion + "\"\n";
+    expected += "\nArc check:";
+    EXPECT_NE(run.out.find(expected), std::string::npos) << run.out;
+    EXPECT_EQ(count_of(run.out, "difference"), 1u);
+    EXPECT_NE(dir.read("diff.svg").find("MISMATCH at line " + std::to_string(line + 1) + ","), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ClviewFirstDifference,
+    ::testing::Values(
+        DifferenceCase{"a_point_changed_far_on",
+                       [](std::vector<std::string>& l, std::size_t& line, std::string& file, std::string& conversion) {
+                           line = 2500;
+                           conversion = l[line];
+                           l[line] = "      GOTO/1.00,2.00,0.00";
+                           l[line + 7] = "      GOTO/3.00,4.00,0.00"; // a second difference goes unreported
+                           file = l[line];
+                       }},
+        DifferenceCase{"a_point_left_out",
+                       [](std::vector<std::string>& l, std::size_t& line, std::string& file, std::string& conversion) {
+                           line = 1234;
+                           conversion = l[line];
+                           l.erase(l.begin() + static_cast<std::ptrdiff_t>(line));
+                           file = l[line];
+                       }},
+        DifferenceCase{"a_point_more_before_fini",
+                       [](std::vector<std::string>& l, std::size_t& line, std::string& file, std::string& conversion) {
+                           line = l.size() - 1;
+                           conversion = l[line];
+                           l.insert(l.end() - 1, "      GOTO/1.00,2.00,0.00");
+                           file = l[line];
+                       }},
+        DifferenceCase{"a_feed_more_at_the_start",
+                       [](std::vector<std::string>& l, std::size_t& line, std::string& file, std::string& conversion) {
+                           line = 3;
+                           conversion = l[line];
+                           l.insert(l.begin() + 3, "      FEDRAT/99.0");
+                           file = l[line];
+                       }}),
+    [](const ::testing::TestParamInfo<DifferenceCase>& info) { return std::string(info.param.name); });
+
+// A path that goes over the same square centimetres again and again makes a
+// picture no larger than its pixels allow, however many moves it has.
+TEST(ClviewPicture, ManyPassesOverTheSamePixelsStaySmall)
+{
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> step(-300, 300);
+    std::string program = "G01 F250\n";
+    long x = 0, y = 0;
+    const int moves = 300000;
+    for (int i = 0; i < moves; ++i) {
+        // A random walk kept within a box of 20 mm: the path passes over every pixel many times.
+        int dx = step(random), dy = step(random);
+        if (std::labs(x + dx) > 1000) dx = -dx;
+        if (std::labs(y + dy) > 1000) dy = -dy;
+        x += dx;
+        y += dy;
+        program += "X" + std::to_string(dx) + " Y" + std::to_string(dy) + "\n";
+    }
+    ScratchDir dir;
+    convert(dir, program, "2 T1 0 0 0");
+    ViewRun run = run_clview(dir.path, {"--svg", "walk.svg", "PART1_t.dat"});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const std::string svg = dir.read("walk.svg");
+    // Every line of the walk written out would take some 4 MB.
+    EXPECT_LT(svg.size(), 2500000u);
+    EXPECT_NE(svg.find("tool T1, 300000 moves, 0 arcs"), std::string::npos);
+    // One outline for the straight moves, and the scale bar.
+    EXPECT_EQ(count_of(svg, "<path d=\"M"), 2u);
+}
+
+} // namespace

@@ -4,7 +4,9 @@ namespace {
 
 void hand_to_file(ClOutput& out)
 {
-    if (out.used != 0 && !out.failed && out.file != nullptr) {
+    if (out.used != 0 && out.sink != nullptr) {
+        out.sink(out.sink_context, out.buffer, out.used);
+    } else if (out.used != 0 && !out.failed && out.file != nullptr) {
         if (std::fwrite(out.buffer, 1, out.used, out.file) != out.used) out.failed = true;
     }
     out.handed += out.used;
@@ -20,8 +22,18 @@ void cl_output_attach(ClOutput& out, std::FILE* file)
     out.handed = 0;
     out.used = 0;
     out.z_length = 0;
+    out.sink = nullptr;
+    out.sink_context = nullptr;
     // The buffer above is the only one: the stream's own would copy every byte twice.
     if (file != nullptr) std::setvbuf(file, nullptr, _IONBF, 0);
+}
+
+void cl_output_attach_sink(ClOutput& out, void (*sink)(void* context, const char* bytes, std::size_t size),
+                           void* context)
+{
+    cl_output_attach(out, nullptr);
+    out.sink = sink;
+    out.sink_context = context;
 }
 
 void cl_make_room(ClOutput& out) { hand_to_file(out); }

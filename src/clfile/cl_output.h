@@ -23,6 +23,10 @@ struct ClOutput {
     std::uint64_t z_bits;
     std::size_t z_length; // 0 while no Z was written
     char z_text[number_text_capacity];
+    // Where the buffered bytes go instead of the file, when set: a tool that
+    // reads the statements as they are written, without a file between.
+    void (*sink)(void* context, const char* bytes, std::size_t size);
+    void* sink_context;
 };
 
 // Largest single statement: a circle with four numbers of full magnitude.
@@ -30,6 +34,11 @@ constexpr std::size_t cl_statement_capacity = 2048;
 static_assert(cl_statement_capacity <= sizeof(ClOutput::buffer), "an emptied buffer holds any statement");
 
 void cl_output_attach(ClOutput& out, std::FILE* file);
+
+// Attached to no file: every hand-off of the buffer goes to `sink` instead,
+// in the order written and always at the end of a statement.
+void cl_output_attach_sink(ClOutput& out, void (*sink)(void* context, const char* bytes, std::size_t size),
+                           void* context);
 
 // Hands the buffered statements to the file, emptying the buffer.
 void cl_make_room(ClOutput& out);

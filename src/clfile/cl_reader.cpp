@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <memory>
 
 #include "clfile/statement_texts.h"
 
@@ -191,19 +192,15 @@ bool fail(ClReadError& error, std::size_t line, std::string message, std::string
     return false;
 }
 
-bool has_ended(const ClFile& cl) { return !cl.statements.empty() && cl.statements.back().kind == ClKind::end; }
-
-// One whole line of the file, at its place.
-bool accept_line(ClFile& cl, std::string_view text, ClReadError& error)
+// One whole line of the file, at its place: line `number`.
+bool accept_line(std::size_t number, bool ended, std::string_view text, ClStatement& statement, ClReadError& error)
 {
-    const std::size_t number = cl.statements.size() + 1;
-    if (has_ended(cl)) return fail(error, number, "nothing may follow FINI", text);
+    if (ended) return fail(error, number, "nothing may follow FINI", text);
     if (text.find('\r') != std::string_view::npos) {
         return fail(error, number, "a carriage return that is not part of a CR LF line end", text);
     }
     if (text.find('\0') != std::string_view::npos) return fail(error, number, "a NUL byte", text);
 
-    ClStatement statement{};
     std::string why;
     if (number <= 3) {
         const ClKind place = number == 1 ? ClKind::header : (number == 2 ? ClKind::tool : ClKind::start);
@@ -214,10 +211,49 @@ bool accept_line(ClFile& cl, std::string_view text, ClReadError& error)
             return fail(error, number, "the header, TOOLNO and FROM stand on lines 1 to 3 only", text);
         }
     }
-    cl.statements.push_back(statement);
-    cl.text.append(text);
-    cl.line_begin.push_back(cl.text.size());
     return true;
+}
+
+ClNext take_line(ClReader& r, ClStatement& statement, ClReadError& error)
+{
+    if (!accept_line(r.statements + 1, r.ended, r.line, statement, error)) {
+        r.finished = true;
+        r.refused = true;
+        return ClNext::error;
+    }
+    ++r.statements;
+    r.ended = statement.kind == ClKind::end;
+    return ClNext::statement;
+}
+
+ClNext refuse(ClReader& r, std::size_t line, std::string message, std::string_view text, ClReadError& error)
+{
+    r.finished = true;
+    r.refused = true;
+    fail(error, line, std::move(message), text);
+    return ClNext::error;
+}
+
+// The file has no more bytes: what stands open and what came before decide.
+ClNext judge_end(ClReader& r, ClStatement& statement, ClReadError& error)
+{
+    r.finished = true;
+    if (std::ferror(r.file)) return refuse(r, 0, "the file cannot be read", {}, error);
+    if (r.line_open) {
+        r.line_open = false;
+        // Only FINI ends the file without a line end.
+        ClStatement last{};
+        std::string why;
+        if (r.statements >= 3 && r.line == end_text) return take_line(r, statement, error);
+        if (r.statements >= 3 && parse_any_cl_statement(r.line, last, why)) {
+            return refuse(r, r.statements + 1, "the file ends without FINI: it is cut short", r.line, error);
+        }
+        if (take_line(r, statement, error) == ClNext::error) return ClNext::error;
+        return refuse(r, r.statements + 1, "the file ends without FINI", {}, error);
+    }
+    if (r.statements == 0) return refuse(r, 1, "the file is empty", {}, error);
+    if (!r.ended) return refuse(r, r.statements + 1, "the file ends without FINI", {}, error);
+    return ClNext::end;
 }
 
 } // namespace
@@ -265,53 +301,70 @@ bool parse_any_cl_statement(std::string_view line, ClStatement& statement, std::
     return parse_cl_statement(line, kind, statement, why);
 }
 
+void cl_reader_attach(ClReader& reader, std::FILE* file)
+{
+    reader.file = file;
+    reader.statements = 0;
+    reader.ended = false;
+    reader.finished = false;
+    reader.refused = false;
+    reader.line.clear();
+    reader.line_open = false;
+    reader.at = 0;
+    reader.got = 0;
+}
+
+ClNext cl_read_next(ClReader& r, ClStatement& statement, ClReadError& error)
+{
+    statement = ClStatement{};
+    if (r.finished) return r.refused ? ClNext::error : ClNext::end;
+    if (!r.line_open) r.line.clear();
+    for (;;) {
+        if (r.at == r.got) {
+            r.at = 0;
+            r.got = std::fread(r.chunk, 1, sizeof r.chunk, r.file);
+            if (r.got == 0) return judge_end(r, statement, error);
+        }
+        if (r.ended) {
+            return refuse(r, r.statements + 1, "nothing may follow FINI", {r.chunk + r.at, r.got - r.at}, error);
+        }
+        const void* feed = std::memchr(r.chunk + r.at, '\n', r.got - r.at);
+        const std::size_t stop =
+            feed == nullptr ? r.got : static_cast<std::size_t>(static_cast<const char*>(feed) - r.chunk);
+        r.line.append(r.chunk + r.at, stop - r.at);
+        r.line_open = true;
+        // Garbage without line feeds is refused as soon as it is too long
+        // to be a statement, however large the file.
+        if (r.line.size() > cl_line_limit) {
+            return refuse(r, r.statements + 1, "a line longer than " + std::to_string(cl_line_limit) + " bytes", r.line,
+                          error);
+        }
+        if (feed == nullptr) {
+            r.at = r.got;
+            continue;
+        }
+        r.at = stop + 1;
+        if (!r.line.empty() && r.line.back() == '\r') r.line.pop_back();
+        r.line_open = false;
+        return take_line(r, statement, error);
+    }
+}
+
 bool read_cl_file(std::FILE* file, ClFile& cl, ClReadError& error)
 {
     cl = ClFile{};
     cl.line_begin.push_back(0);
     error = ClReadError{};
-    std::string line;
-    bool line_open = false; // bytes of a line whose line feed has not come yet
-    char chunk[1 << 16];
+    // The reader is large: it lives on the heap.
+    auto reader = std::make_unique<ClReader>();
+    cl_reader_attach(*reader, file);
+    ClStatement statement{};
     for (;;) {
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
-        if (got == 0) break;
-        std::size_t at = 0;
-        while (at < got) {
-            if (has_ended(cl))
-                return fail(error, cl.statements.size() + 1, "nothing may follow FINI", {chunk + at, got - at});
-            const void* feed = std::memchr(chunk + at, '\n', got - at);
-            const std::size_t stop =
-                feed == nullptr ? got : static_cast<std::size_t>(static_cast<const char*>(feed) - chunk);
-            line.append(chunk + at, stop - at);
-            line_open = true;
-            // Garbage without line feeds is refused as soon as it is too long
-            // to be a statement, however large the file.
-            if (line.size() > cl_line_limit) {
-                return fail(error, cl.statements.size() + 1,
-                            "a line longer than " + std::to_string(cl_line_limit) + " bytes", line);
-            }
-            if (feed == nullptr) break;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!accept_line(cl, line, error)) return false;
-            line.clear();
-            line_open = false;
-            at = stop + 1;
-        }
+        const ClNext next = cl_read_next(*reader, statement, error);
+        if (next == ClNext::end) return true;
+        if (next == ClNext::error) return false;
+        cl.statements.push_back(statement);
+        cl.text.append(reader->line);
+        cl.line_begin.push_back(cl.text.size());
     }
-    if (std::ferror(file)) return fail(error, 0, "the file cannot be read", {});
-
-    if (line_open) {
-        // Only FINI ends the file without a line end.
-        ClStatement last{};
-        std::string why;
-        if (cl.statements.size() >= 3 && line == end_text) return accept_line(cl, line, error);
-        if (cl.statements.size() >= 3 && parse_any_cl_statement(line, last, why)) {
-            return fail(error, cl.statements.size() + 1, "the file ends without FINI: it is cut short", line);
-        }
-        return accept_line(cl, line, error) && fail(error, cl.statements.size() + 1, "the file ends without FINI", {});
-    }
-    if (cl.statements.empty()) return fail(error, 1, "the file is empty", {});
-    if (!has_ended(cl)) return fail(error, cl.statements.size() + 1, "the file ends without FINI", {});
-    return true;
 }

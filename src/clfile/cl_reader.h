@@ -50,6 +50,30 @@ bool parse_cl_statement(std::string_view line, ClKind kind, ClStatement& stateme
 // it is none.
 bool parse_any_cl_statement(std::string_view line, ClStatement& statement, std::string& why);
 
+// A file read one statement at a time, in memory that does not grow with it:
+// the chunk read last and the line being read.
+struct ClReader {
+    std::FILE* file;
+    std::size_t statements; // statements read so far: the last one stands on this line
+    bool ended;             // FINI was read
+    bool finished;          // the end of the file was reached and judged, or a line refused
+    bool refused;           // a line broke a rule, or the file could not be read
+    std::string line;       // the text of the last statement, without its line end
+    bool line_open;         // bytes of a line whose line feed has not come yet
+    std::size_t at, got;    // the unread bytes of the chunk
+    char chunk[1 << 16];
+};
+
+enum class ClNext { statement, end, error };
+
+void cl_reader_attach(ClReader& reader, std::FILE* file);
+
+// The next statement of the file, its text (without its line end) left in
+// reader.line; `end` once FINI was read and the file ends there; `error`,
+// with the line and the reason, at the first line that breaks a rule and
+// when reading fails. The rules and the reports are read_cl_file's.
+ClNext cl_read_next(ClReader& reader, ClStatement& statement, ClReadError& error);
+
 // Reads a whole cutter-location file. Lines end in CR LF or LF; FINI may end
 // the file without a line end. False, with the line and the reason in
 // `error`, at the first line that breaks a rule, and when reading fails.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 #include "clfile/statement_texts.h"
@@ -11,25 +12,11 @@ namespace {
 
 const char* controller_name(int controller) { return controller == 1 ? "H33" : "H55"; }
 
-std::size_t matching_lines(const ClFile& cl, const Replay& replay)
-{
-    const std::size_t n = std::min(cl.statements.size(), replay_line_count(replay));
-    std::size_t i = 0;
-    while (i < n && cl_line_text(cl, i) == replay_line(replay, i)) ++i;
-    return i;
-}
-
-bool all_match(const ClFile& cl, const Replay& replay, std::size_t matching)
-{
-    return matching == cl.statements.size() && matching == replay_line_count(replay);
-}
-
 // The start point as the operator typed it, as far as the file tells: the
 // FROM numbers, rounded to single precision as the dialogue rounds a reply.
-void start_from_file(const ClFile& cl, ReplaySettings& settings)
+void start_from_file(const ClSummary& summary, ReplaySettings& settings)
 {
-    const std::string values(cl_line_text(cl, 2).substr(start_word.size()));
-    const char* at = values.c_str();
+    const char* at = summary.start_text.c_str();
     char* end = nullptr;
     settings.start_x = std::strtof(at, &end);
     settings.start_y = std::strtof(end + 1, &end);
@@ -42,33 +29,128 @@ bool is_arc_mode(ReplayedMotion motion)
            motion == ReplayedMotion::arc_yz;
 }
 
-std::size_t chain_points_of(const Replay& replay, const ReplayedBlock& block)
+std::size_t chain_points_of(const std::vector<std::string_view>& statements)
 {
     std::size_t points = 0;
-    for (std::size_t k = 0; k < block.statement_count; ++k) {
-        if (replay_line(replay, block.first_statement + k).substr(0, point_word.size()) == point_word) ++points;
+    for (std::string_view statement : statements) {
+        if (statement.substr(0, point_word.size()) == point_word) ++points;
     }
     return points == 0 ? 0 : points - 1;
 }
 
-void judge_blocks(ProgramCheck& check)
+// One conversion beside one more reading of the file.
+struct CheckPass {
+    ProgramCheck* check;
+    ClReader* reader;
+    PictureDraft* draft;     // null: no picture
+    bool stop_at_difference; // only whether the file matches counts
+    bool comparing;          // no difference yet
+    bool file_failed;
+    ClReadError read_error;
+};
+
+void draw(CheckPass& pass, const ClStatement& statement, const PictureMark& mark)
 {
-    for (std::size_t i = 0; i < check.replay.blocks.size(); ++i) {
-        const ReplayedBlock& block = check.replay.blocks[i];
-        if (!is_arc_mode(block.motion)) continue;
-        ++check.arc_blocks;
-        BlockReport report{};
-        report.block = i;
-        if (block.motion == ReplayedMotion::arc) {
-            report.findings = check_arc(block);
-            report.chain_points = chain_points_of(check.replay, block);
-            if (!has_findings(report.findings)) continue;
+    if (pass.draft != nullptr) picture_take(*pass.draft, statement, mark);
+}
+
+// The file's next statement against the conversion's `written`.
+void compare_next(CheckPass& pass, std::string_view written, const PictureMark& mark)
+{
+    ProgramCheck& check = *pass.check;
+    ClStatement statement{};
+    const ClNext next = cl_read_next(*pass.reader, statement, pass.read_error);
+    if (next == ClNext::error) pass.file_failed = true;
+    if (next == ClNext::statement && pass.reader->line == written) {
+        ++check.matching_lines;
+        draw(pass, statement, mark);
+        return;
+    }
+    // Past the first difference the conversion says nothing about the file.
+    pass.comparing = false;
+    check.conversion_has_line = true;
+    check.conversion_line = std::string(written);
+    if (next == ClNext::statement) {
+        check.file_has_line = true;
+        check.file_line = pass.reader->line;
+        draw(pass, statement, {false, false});
+    }
+}
+
+bool take_piece(void* context, const ReplayedBlock* block, const std::vector<std::string_view>& statements)
+{
+    CheckPass& pass = *static_cast<CheckPass*>(context);
+    ProgramCheck& check = *pass.check;
+    PictureMark mark{false, false};
+    if (block != nullptr) {
+        if (is_arc_mode(block->motion)) {
+            ++check.arc_blocks;
+            BlockReport report{};
+            bool reported = true;
+            if (block->motion == ReplayedMotion::arc) {
+                report.findings = check_arc(*block);
+                report.chain_points = chain_points_of(statements);
+                reported = has_findings(report.findings);
+            }
+            if (reported) {
+                report.block = *block;
+                check.reports.push_back(std::move(report));
+            }
+            mark = {block->motion == ReplayedMotion::arc, reported};
         }
-        check.reports.push_back(report);
+        if (!block->word_findings.empty()) check.word_reports.push_back(*block);
     }
-    for (std::size_t i = 0; i < check.replay.blocks.size(); ++i) {
-        if (!check.replay.blocks[i].word_findings.empty()) check.word_reports.push_back(i);
+    for (std::string_view statement : statements) {
+        if (!pass.comparing) break;
+        compare_next(pass, statement, mark);
     }
+    return pass.comparing || !pass.stop_at_difference;
+}
+
+// One conversion under `settings.controller`, compared with the file as it
+// comes; with `draft` the file is drawn to its end.
+bool check_pass(const std::string& file, const ReplaySettings& settings, ProgramCheck& check, PictureDraft* draft,
+                bool stop_at_difference, const std::string& program, std::string& error)
+{
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr) {
+        error = "cannot open " + file;
+        return false;
+    }
+    // The reader is large: it lives on the heap.
+    auto reader = std::make_unique<ClReader>();
+    cl_reader_attach(*reader, in);
+    CheckPass pass{&check, reader.get(), draft, stop_at_difference, true, false, {}};
+    const ReplayConsumer consumer{&pass, take_piece};
+    bool converted = replay_program(program, settings, consumer, check.blocks, error);
+    if (converted && pass.comparing) {
+        // Every statement written matched: the file must end here.
+        ClStatement statement{};
+        const ClNext next = cl_read_next(*reader, statement, pass.read_error);
+        if (next == ClNext::error) pass.file_failed = true;
+        if (next == ClNext::statement) {
+            pass.comparing = false;
+            check.file_has_line = true;
+            check.file_line = reader->line;
+            draw(pass, statement, {false, false});
+        }
+    }
+    check.matches = converted && pass.comparing && !pass.file_failed;
+    if (converted && draft != nullptr) {
+        ClStatement statement{};
+        ClNext next = ClNext::statement;
+        while ((next = cl_read_next(*reader, statement, pass.read_error)) == ClNext::statement) {
+            draw(pass, statement, {false, false});
+        }
+        if (next == ClNext::error) pass.file_failed = true;
+    }
+    std::fclose(in);
+    if (converted && pass.file_failed) {
+        error = file + " changed while it was read: line " + std::to_string(pass.read_error.line) + ": " +
+                pass.read_error.message;
+        return false;
+    }
+    return converted;
 }
 
 std::string location(const std::string& program, const ReplayedBlock& block)
@@ -115,9 +197,9 @@ void print_arc_findings(std::FILE* out, const ReplayedBlock& block, const BlockR
     }
 }
 
-void print_report(std::FILE* out, const std::string& program, const ProgramCheck& check, const BlockReport& report)
+void print_report(std::FILE* out, const std::string& program, const BlockReport& report)
 {
-    const ReplayedBlock& block = check.replay.blocks[report.block];
+    const ReplayedBlock& block = report.block;
     const std::string where = location(program, block);
     const std::string text = printable(block.text);
     switch (block.motion) {
@@ -143,80 +225,84 @@ void print_report(std::FILE* out, const std::string& program, const ProgramCheck
 
 } // namespace
 
-bool check_program(const ClFile& cl, const CheckSettings& settings, ProgramCheck& check, std::string& error)
+bool check_program(const std::string& file, const ClSummary& summary, const CheckSettings& settings,
+                   ProgramCheck& check, PictureDraft* draft, std::string& error)
 {
     check = ProgramCheck{};
     ReplaySettings replay_settings{};
-    replay_settings.tool = std::string(cl_line_text(cl, 1).substr(tool_word.size()));
+    replay_settings.tool = summary.tool;
     if (settings.start_given) {
         replay_settings.start_x = settings.start_x;
         replay_settings.start_y = settings.start_y;
         replay_settings.start_z = settings.start_z;
     } else {
-        start_from_file(cl, replay_settings);
+        start_from_file(summary, replay_settings);
     }
-    check.start_x = replay_settings.start_x;
-    check.start_y = replay_settings.start_y;
-    check.start_z = replay_settings.start_z;
-    check.start_given = settings.start_given;
+    const auto settle = [&](ProgramCheck& c) {
+        c.start_x = replay_settings.start_x;
+        c.start_y = replay_settings.start_y;
+        c.start_z = replay_settings.start_z;
+        c.start_given = settings.start_given;
+    };
 
     if (settings.controller != 0) {
         replay_settings.controller = settings.controller;
-        if (!replay_program(settings.program, replay_settings, check.replay, error)) return false;
+        if (!check_pass(file, replay_settings, check, draft, false, settings.program, error)) return false;
+        settle(check);
         check.controller = settings.controller;
         check.controller_note = std::string(controller_name(settings.controller)) + " (given)";
-        check.matching_lines = matching_lines(cl, check.replay);
-    } else {
-        // The controller only decides the feed statements: a file is tried
-        // against both, and the one that gives it (or comes closer) is taken.
-        Replay h55;
-        replay_settings.controller = 1;
-        if (!replay_program(settings.program, replay_settings, check.replay, error)) return false;
-        replay_settings.controller = 2;
-        if (!replay_program(settings.program, replay_settings, h55, error)) return false;
-        const std::size_t h33_lines = matching_lines(cl, check.replay);
-        const std::size_t h55_lines = matching_lines(cl, h55);
-        const bool h33_gives = all_match(cl, check.replay, h33_lines);
-        const bool h55_gives = all_match(cl, h55, h55_lines);
-        check.controller = 1;
-        check.matching_lines = h33_lines;
-        if (h33_gives && h55_gives) {
-            check.controller_note = "H33 or H55 (both give this file)";
-        } else if (h33_gives) {
-            check.controller_note = "H33 (inferred from the file)";
-        } else if (h55_gives || h55_lines > h33_lines) {
-            check.controller = 2;
-            check.matching_lines = h55_lines;
-            check.replay = std::move(h55);
-            check.controller_note = h55_gives ? "H55 (inferred from the file)"
-                                              : "H55 (neither controller gives this file; H55 comes closer)";
-        } else {
-            check.controller_note = "H33 (neither controller gives this file; H33 comes closer)";
-        }
+        return true;
     }
-    check.matches = all_match(cl, check.replay, check.matching_lines);
-    judge_blocks(check);
+    // The controller only decides the feed statements: a file is tried
+    // against both, and the one that gives it (or comes closer) is taken.
+    // When H33 gives the file, H55 only has to tell whether it does too, and
+    // stops at its first difference.
+    std::unique_ptr<PictureDraft> h55_draft;
+    if (draft != nullptr) h55_draft = std::make_unique<PictureDraft>(*draft);
+    replay_settings.controller = 1;
+    if (!check_pass(file, replay_settings, check, draft, false, settings.program, error)) return false;
+    const bool h33_gives = check.matches;
+    ProgramCheck h55{};
+    replay_settings.controller = 2;
+    if (!check_pass(file, replay_settings, h55, h33_gives ? nullptr : h55_draft.get(), h33_gives, settings.program,
+                    error)) {
+        return false;
+    }
+    const bool h55_gives = h55.matches;
+    check.controller = 1;
+    if (h33_gives && h55_gives) {
+        check.controller_note = "H33 or H55 (both give this file)";
+    } else if (h33_gives) {
+        check.controller_note = "H33 (inferred from the file)";
+    } else if (h55_gives || h55.matching_lines > check.matching_lines) {
+        check = std::move(h55);
+        check.controller = 2;
+        if (draft != nullptr) *draft = std::move(*h55_draft);
+        check.controller_note =
+            h55_gives ? "H55 (inferred from the file)" : "H55 (neither controller gives this file; H55 comes closer)";
+    } else {
+        check.controller_note = "H33 (neither controller gives this file; H33 comes closer)";
+    }
+    settle(check);
     return true;
 }
 
-void print_check(std::FILE* out, const std::string& program, const ClFile& cl, const ProgramCheck& check)
+void print_check(std::FILE* out, const std::string& program, std::size_t statements, const ProgramCheck& check)
 {
     std::fprintf(out, "\nPart program %s, controller %s, start point %s,%s,%s %s\n", printable(program).c_str(),
                  check.controller_note.c_str(), fixed(check.start_x, 2).c_str(), fixed(check.start_y, 2).c_str(),
                  fixed(check.start_z, 2).c_str(), check.start_given ? "(given)" : "(from FROM)");
     if (check.matches) {
         std::fprintf(out, "  the file is exactly what nc2cl writes for this program: %zu statements from %zu blocks\n",
-                     cl.statements.size(), check.replay.blocks.size());
+                     statements, check.blocks);
     } else {
         // Both end in FINI, and FINI stands last only: they differ before either ends.
         const std::size_t line = check.matching_lines;
         std::fprintf(out, "  MISMATCH: the file is not what nc2cl writes for this program\n");
         std::fprintf(out, "  first difference at line %zu:\n", line + 1);
-        if (line < cl.statements.size()) {
-            std::fprintf(out, "    file        %s\n", quoted_printable(cl_line_text(cl, line)).c_str());
-        }
-        if (line < replay_line_count(check.replay)) {
-            std::fprintf(out, "    conversion  %s\n", quoted_printable(replay_line(check.replay, line)).c_str());
+        if (check.file_has_line) std::fprintf(out, "    file        %s\n", quoted_printable(check.file_line).c_str());
+        if (check.conversion_has_line) {
+            std::fprintf(out, "    conversion  %s\n", quoted_printable(check.conversion_line).c_str());
         }
     }
 
@@ -226,16 +312,15 @@ void print_check(std::FILE* out, const std::string& program, const ClFile& cl, c
         std::fprintf(out, "none reported\n");
     else
         std::fprintf(out, "%zu reported\n", check.reports.size());
-    for (const BlockReport& report : check.reports) print_report(out, program, check, report);
+    for (const BlockReport& report : check.reports) print_report(out, program, report);
 
-    const std::size_t blocks = check.replay.blocks.size();
+    const std::size_t blocks = check.blocks;
     std::fprintf(out, "\nWord check: %zu %s, ", blocks, blocks == 1 ? "block" : "blocks");
     if (check.word_reports.empty())
         std::fprintf(out, "none reported\n");
     else
         std::fprintf(out, "%zu reported\n", check.word_reports.size());
-    for (std::size_t index : check.word_reports) {
-        const ReplayedBlock& block = check.replay.blocks[index];
+    for (const ReplayedBlock& block : check.word_reports) {
         std::fprintf(out, "%s word read otherwise: %s\n", location(program, block).c_str(),
                      printable(block.text).c_str());
         for (const std::string& finding : block.word_findings)

@@ -11,7 +11,9 @@
 
 #include "clfile/cl_reader.h"
 #include "clview/arc_check.h"
+#include "clview/picture.h"
 #include "clview/replay.h"
+#include "clview/summary.h"
 
 struct CheckSettings {
     std::string program;
@@ -21,27 +23,36 @@ struct CheckSettings {
 };
 
 struct BlockReport {
-    std::size_t block; // index into the replay's blocks
+    ReplayedBlock block;
     ArcFindings findings;
     std::size_t chain_points; // GOTOs the arc wrote before its end point
 };
 
+// Only what is reported is kept: the blocks and the first difference.
 struct ProgramCheck {
-    Replay replay;
     int controller; // the controller the file is compared with
     std::string controller_note;
     float start_x, start_y, start_z;
     bool start_given;
     bool matches;
     std::size_t matching_lines; // leading lines that file and conversion share
-    std::size_t arc_blocks;     // blocks in arc mode that moved, refused ones included
+    // Where they part, the statement of each that stands there, if it has one.
+    bool file_has_line, conversion_has_line;
+    std::string file_line, conversion_line;
+    std::size_t blocks;     // blocks of the program
+    std::size_t arc_blocks; // blocks in arc mode that moved, refused ones included
     std::vector<BlockReport> reports;
-    std::vector<std::size_t> word_reports; // blocks with words read otherwise than meant
+    std::vector<ReplayedBlock> word_reports; // blocks with words read otherwise than meant
 };
 
-bool check_program(const ClFile& cl, const CheckSettings& settings, ProgramCheck& check, std::string& error);
+// Checks the file at `file`, already read once into `summary`, against its
+// part program: the file is read once more beside each conversion, a
+// statement at a time. With `draft` begun, the file's picture is drawn in
+// the same pass, marked by the conversion.
+bool check_program(const std::string& file, const ClSummary& summary, const CheckSettings& settings,
+                   ProgramCheck& check, PictureDraft* draft, std::string& error);
 
-void print_check(std::FILE* out, const std::string& program, const ClFile& cl, const ProgramCheck& check);
+void print_check(std::FILE* out, const std::string& program, std::size_t statements, const ProgramCheck& check);
 
 // Whether the check found anything: a file that differs, a reported block
 // or a word read otherwise than meant.

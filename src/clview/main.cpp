@@ -30,25 +30,66 @@ int fail(const std::string& message, const std::string& excerpt = {})
     return status_error;
 }
 
-bool read_file(const std::string& name, ClFile& cl, std::string& error, std::string& excerpt)
+std::string read_error_text(const std::string& name, const ClReadError& read_error)
+{
+    return name + ":" + (read_error.line > 0 ? std::to_string(read_error.line) + ":" : std::string()) + " " +
+           read_error.message;
+}
+
+// The file is read a statement at a time, once for the summary and again
+// for the check and the picture: nothing of it is kept but what they keep.
+std::FILE* open_file(const std::string& name, std::string& error)
 {
     std::error_code ignored;
     if (std::filesystem::is_directory(name, ignored)) {
         error = name + " is a directory, not a cutter-location file";
-        return false;
+        return nullptr;
     }
     std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr) {
-        error = "cannot open " + name;
-        return false;
-    }
+    if (file == nullptr) error = "cannot open " + name;
+    return file;
+}
+
+bool summarise_file(const std::string& name, ClSummary& summary, std::string& error, std::string& excerpt)
+{
+    std::FILE* file = open_file(name, error);
+    if (file == nullptr) return false;
+    auto reader = std::make_unique<ClReader>();
+    cl_reader_attach(*reader, file);
+    auto draft = std::make_unique<SummaryDraft>();
+    summary_begin(*draft);
+    ClStatement statement{};
     ClReadError read_error{};
-    const bool read = read_cl_file(file, cl, read_error);
+    ClNext next = ClNext::statement;
+    while ((next = cl_read_next(*reader, statement, read_error)) == ClNext::statement) {
+        summary_take(*draft, statement, reader->line);
+    }
     std::fclose(file);
-    if (read) return true;
-    error = name + ":" + (read_error.line > 0 ? std::to_string(read_error.line) + ":" : std::string()) + " " +
-            read_error.message;
+    if (next == ClNext::end) {
+        summary = std::move(draft->summary);
+        return true;
+    }
+    error = read_error_text(name, read_error);
     excerpt = read_error.excerpt;
+    return false;
+}
+
+// The picture of a file no program was checked against, from one more reading.
+bool draw_file(const std::string& name, PictureDraft& draft, std::string& error)
+{
+    std::FILE* file = open_file(name, error);
+    if (file == nullptr) return false;
+    auto reader = std::make_unique<ClReader>();
+    cl_reader_attach(*reader, file);
+    ClStatement statement{};
+    ClReadError read_error{};
+    ClNext next = ClNext::statement;
+    while ((next = cl_read_next(*reader, statement, read_error)) == ClNext::statement) {
+        picture_take_unchecked(draft, statement);
+    }
+    std::fclose(file);
+    if (next == ClNext::end) return true;
+    error = name + " changed while it was read: " + read_error_text(name, read_error);
     return false;
 }
 
@@ -69,26 +110,36 @@ int main(int argc, char** argv)
         return status_clean;
     }
 
-    ClFile cl{};
+    ClSummary summary{};
     std::string excerpt;
-    if (!read_file(options.file, cl, error, excerpt)) return fail(error, excerpt);
-    const ClSummary summary = summarise(cl);
+    if (!summarise_file(options.file, summary, error, excerpt)) return fail(error, excerpt);
     print_summary(stdout, options.file, summary);
+    std::size_t statements = 0;
+    for (std::size_t n : summary.count) statements += n;
+
+    // The picture is drawn in the check's own pass over the file, or in one of its own.
+    std::unique_ptr<PictureDraft> draft;
+    if (!options.svg.empty()) {
+        draft = std::make_unique<PictureDraft>();
+        picture_begin(*draft, options.file, summary, !options.program.empty());
+    }
 
     int status = status_clean;
-    std::unique_ptr<ProgramCheck> check;
     if (!options.program.empty()) {
         CheckSettings settings{options.program, options.controller, options.start_given,
                                options.start_x, options.start_y,    options.start_z};
-        check = std::make_unique<ProgramCheck>();
-        if (!check_program(cl, settings, *check, error)) return fail(error);
-        print_check(stdout, options.program, cl, *check);
+        auto check = std::make_unique<ProgramCheck>();
+        if (!check_program(options.file, summary, settings, *check, draft.get(), error)) return fail(error);
+        print_check(stdout, options.program, statements, *check);
         if (check_found_something(*check)) status = status_reported;
+        if (draft) picture_note_check(draft->picture, options.program, *check);
+    } else if (draft && !draw_file(options.file, *draft, error)) {
+        return fail(error);
     }
 
-    if (!options.svg.empty()) {
-        const Picture picture = picture_of(options.file, cl, summary, options.program, check.get());
-        if (!write_text_file(options.svg, svg_document(picture), error)) return fail(error);
+    if (draft) {
+        picture_finish(*draft);
+        if (!write_text_file(options.svg, svg_document(draft->picture), error)) return fail(error);
         std::printf("\nPicture written to %s\n", printable(options.svg).c_str());
     }
     return status;

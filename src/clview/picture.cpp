@@ -1,9 +1,8 @@
 #include "clview/picture.h"
 
 #include <cmath>
-#include <set>
-#include <tuple>
 
+#include "clview/check_program.h"
 #include "clview/report_text.h"
 
 namespace {
@@ -12,138 +11,46 @@ namespace {
 // written centre.
 constexpr double on_circle_slack = 0.03;
 
-struct Mark {
-    bool on_arc;
-    bool reported;
-};
-
-// Which statements belong to arcs, from the position of the points alone.
-void mark_by_geometry(const ClFile& cl, std::vector<Mark>& marks)
+bool same_pixel(const Frame& f, double x0, double y0, double x1, double y1)
 {
-    const ClStatement* circle = nullptr;
-    bool first = false;
-    for (std::size_t i = 0; i < cl.statements.size(); ++i) {
-        const ClStatement& s = cl.statements[i];
-        if (s.kind == ClKind::circle) {
-            circle = &s;
-            first = true;
-            marks[i].on_arc = true;
-        } else if (s.kind == ClKind::point && circle != nullptr) {
-            const double distance = std::hypot(s.x - circle->x, s.y - circle->y);
-            if (first || std::fabs(distance - circle->value) <= on_circle_slack) {
-                marks[i].on_arc = true;
-            } else {
-                circle = nullptr;
-            }
-            first = false;
-        } else {
-            circle = nullptr;
-        }
-    }
+    return std::floor(px(f, x0)) == std::floor(px(f, x1)) && std::floor(py(f, y0)) == std::floor(py(f, y1));
 }
 
-// Which statements belong to arcs and to reported blocks, from the replay;
-// only as far as the file and the conversion agree.
-void mark_by_check(const ProgramCheck& check, std::vector<Mark>& marks)
+// The line to the point just kept, unless the picture already shows it.
+void cover_kept(PictureDraft& draft)
 {
-    const auto mark = [&](const ReplayedBlock& block, bool reported) {
-        for (std::size_t k = 0; k < block.statement_count; ++k) {
-            const std::size_t i = block.first_statement + k;
-            if (i >= check.matching_lines || i >= marks.size()) break;
-            if (reported)
-                marks[i].reported = true;
-            else
-                marks[i].on_arc = true;
-        }
-    };
-    for (const ReplayedBlock& block : check.replay.blocks) {
-        if (block.motion == ReplayedMotion::arc) mark(block, false);
-    }
-    for (const BlockReport& report : check.reports) mark(check.replay.blocks[report.block], true);
-}
-
-constexpr double pi = 3.14159265358979323846;
-
-// The directions from the last kept point in which a line passes within the
-// tolerance of every point left out since, and the farthest of them: a
-// point that lies in that cone and not short of the farthest can end the
-// line, in one test per point however many were left out.
-struct Cone {
-    bool aimed;             // a point left out lies far enough away to limit the direction
-    double base, low, high; // directions base + [low, high]
-    double reach;
-};
-
-struct Thinning {
-    double tolerance; // in millimetres
-    double anchor_x, anchor_y;
-    bool pending_held;
-    PictureMove pending; // the latest point, not yet kept or left out
-    Cone cone;
-};
-
-int style_of(const PictureMove& m) { return m.reported ? 2 : (m.on_arc ? 1 : 0); }
-
-bool in_cone(const Cone& c, double tolerance, double dx, double dy)
-{
-    const double d = std::hypot(dx, dy);
-    if (d < c.reach - tolerance) return false;
-    if (!c.aimed) return true;
-    const double a = std::remainder(std::atan2(dy, dx) - c.base, 2 * pi);
-    return a >= c.low && a <= c.high;
-}
-
-void narrow_cone(Cone& c, double tolerance, double dx, double dy)
-{
-    const double d = std::hypot(dx, dy);
-    c.reach = std::max(c.reach, d);
-    if (d <= tolerance) return;
-    const double half = std::asin(tolerance / d);
-    const double direction = std::atan2(dy, dx);
-    if (!c.aimed) {
-        c = Cone{true, direction, -half, half, c.reach};
+    std::vector<PictureMove>& moves = draft.picture.moves;
+    PictureMove& m = moves.back();
+    // The eye cannot tell it from the point before, nor which kind of move went there.
+    if (!m.reported && !draft.kept_reported && same_pixel(draft.cover.frame, draft.kept_x, draft.kept_y, m.x, m.y)) {
+        moves.pop_back();
         return;
     }
-    const double a = std::remainder(direction - c.base, 2 * pi);
-    c.low = std::max(c.low, a - half);
-    c.high = std::min(c.high, a + half);
-}
-
-void keep_pending(Thinning& t, std::vector<PictureMove>& moves)
-{
-    moves.push_back(t.pending);
-    t.anchor_x = t.pending.x;
-    t.anchor_y = t.pending.y;
-    t.cone = Cone{};
-}
-
-void add_move(Thinning* t, std::vector<PictureMove>& moves, const PictureMove& m)
-{
-    if (t == nullptr) {
-        moves.push_back(m);
-        return;
+    draft.kept_reported = m.reported;
+    const int style = m.reported ? 2 : (m.on_arc ? 1 : 0);
+    const bool fresh = cover_line(draft.cover, style, draft.kept_x, draft.kept_y, m.x, m.y);
+    draft.kept_x = m.x;
+    draft.kept_y = m.y;
+    if (fresh || m.reported || ++draft.kept_lines <= whole_lines) return;
+    m.lifted = true;
+    // Of a row of lifted points only the last matters: the pen goes there at once.
+    if (moves.size() >= 2 && moves[moves.size() - 2].lifted) {
+        moves[moves.size() - 2] = m;
+        moves.pop_back();
     }
-    if (t->pending_held) {
-        const PictureMove& p = t->pending;
-        const bool same_run = style_of(p) == style_of(m) && !p.reported;
-        if (same_run && in_cone(t->cone, t->tolerance, m.x - t->anchor_x, m.y - t->anchor_y)) {
-            narrow_cone(t->cone, t->tolerance, p.x - t->anchor_x, p.y - t->anchor_y);
-            // The cone must still hold the new end, now that it also serves the point left out.
-            if (in_cone(t->cone, t->tolerance, m.x - t->anchor_x, m.y - t->anchor_y)) {
-                t->pending = m;
-                return;
-            }
-            // The point left out narrowed the cone past the new end: keep it after all.
-        }
-        keep_pending(*t, moves);
-    }
-    t->pending = m;
-    t->pending_held = true;
 }
 
-void finish_moves(Thinning* t, std::vector<PictureMove>& moves)
+// A point through the thinning, and the line to it through the cover.
+void take_move(PictureDraft& draft, const PictureMove& m, bool last)
 {
-    if (t != nullptr && t->pending_held) keep_pending(*t, moves);
+    Picture& picture = draft.picture;
+    const std::size_t before = picture.moves.size();
+    Thinning* thin = picture.dotted ? nullptr : &draft.thinning;
+    if (last)
+        finish_moves(thin, picture.moves);
+    else
+        add_move(thin, picture.moves, m);
+    if (!picture.dotted && picture.moves.size() > before) cover_kept(draft);
 }
 
 std::string plural(std::size_t n, const char* one, const char* many)
@@ -153,13 +60,13 @@ std::string plural(std::size_t n, const char* one, const char* many)
 
 } // namespace
 
-Picture picture_of(const std::string& name, const ClFile& cl, const ClSummary& summary, const std::string& program,
-                   const ProgramCheck* check)
+void picture_begin(PictureDraft& draft, const std::string& name, const ClSummary& summary, bool checked)
 {
-    Picture picture{};
+    Picture& picture = draft.picture;
+    picture = Picture{};
     picture.start_x = summary.start_x;
     picture.start_y = summary.start_y;
-    picture.checked = check != nullptr;
+    picture.checked = checked;
     picture.dotted = summary.moves <= dotted_moves;
     picture.extent = Extent{summary.min_x, summary.max_x, summary.min_y, summary.max_y};
 
@@ -168,56 +75,83 @@ Picture picture_of(const std::string& name, const ClFile& cl, const ClSummary& s
                        plural(summary.moves, "move", "moves") + ", " +
                        plural(summary.count[static_cast<int>(ClKind::circle)], "arc", "arcs") + ", path " +
                        fixed(summary.path_length, 2) + " mm";
-    if (check != nullptr) {
-        picture.subtitle += "\nchecked against " + printable(program) + ": ";
-        picture.subtitle +=
-            check->matches ? "the file matches" : "MISMATCH at line " + std::to_string(check->matching_lines + 1);
-        picture.subtitle += ", " + plural(check->reports.size(), "block", "blocks") + " reported";
-        for (const BlockReport& report : check->reports) {
-            const ReplayedBlock& block = check->replay.blocks[report.block];
-            picture.notes.push_back({block.end_x, block.end_y, "line " + std::to_string(block.line)});
-        }
-    }
 
     // The page the path goes on decides what the eye can tell apart.
-    const Frame f = frame_of(picture.extent, check != nullptr ? 2 : 1);
-    Thinning thinning{thinning_pixels / f.scale, summary.start_x, summary.start_y, false, {}, {}};
-    Thinning* thin = picture.dotted ? nullptr : &thinning;
+    const Frame f = frame_of(picture.extent, checked ? 2 : 1);
+    draft.scale = f.scale;
+    if (!picture.dotted) cover_begin(draft.cover, f);
+    draft.kept_x = summary.start_x;
+    draft.kept_y = summary.start_y;
+    draft.kept_lines = 0;
+    draft.kept_reported = false;
+    draft.thinning = thinning_from(thinning_pixels / f.scale, summary.start_x, summary.start_y);
+    draft.x = summary.start_x;
+    draft.y = summary.start_y;
+    draft.distinct.clear();
+    draft.in_chain = false;
+    draft.first_of_chain = false;
+    draft.circle = ClStatement{};
+}
 
-    std::vector<Mark> marks(cl.statements.size(), Mark{false, false});
-    if (check != nullptr)
-        mark_by_check(*check, marks);
-    else
-        mark_by_geometry(cl, marks);
-
-    std::set<std::tuple<double, double, double>> distinct;
-    double x = summary.start_x;
-    double y = summary.start_y;
-    for (std::size_t i = 0; i < cl.statements.size(); ++i) {
-        const ClStatement& s = cl.statements[i];
-        if (s.kind == ClKind::point) {
-            picture.path_pixels += std::hypot(s.x - x, s.y - y) * f.scale;
-            x = s.x;
-            y = s.y;
-            add_move(thin, picture.moves, {s.x, s.y, marks[i].on_arc, marks[i].reported});
-        }
-        if (s.kind == ClKind::circle) {
-            const bool reported = marks[i].reported;
-            // Past the number that is drawn only the reported circles count.
-            if (!reported && picture.too_many_circles) continue;
-            if (!reported) {
-                // A circle shared by several arcs is drawn once.
-                if (!distinct.insert({s.x, s.y, s.value}).second) continue;
-                if (distinct.size() > drawn_circles) {
-                    picture.too_many_circles = true;
-                    distinct.clear();
-                    std::erase_if(picture.circles, [](const PictureCircle& c) { return !c.reported; });
-                    continue;
-                }
-            }
-            picture.circles.push_back({s.x, s.y, s.value, reported});
-        }
+void picture_take(PictureDraft& draft, const ClStatement& s, const PictureMark& mark)
+{
+    Picture& picture = draft.picture;
+    if (s.kind == ClKind::point) {
+        picture.path_pixels += std::hypot(s.x - draft.x, s.y - draft.y) * draft.scale;
+        draft.x = s.x;
+        draft.y = s.y;
+        take_move(draft, {s.x, s.y, mark.on_arc, mark.reported, false}, false);
     }
-    finish_moves(thin, picture.moves);
-    return picture;
+    if (s.kind == ClKind::circle) {
+        const bool reported = mark.reported;
+        // Past the number that is drawn only the reported circles count.
+        if (!reported && picture.too_many_circles) return;
+        if (!reported) {
+            // A circle shared by several arcs is drawn once.
+            if (!draft.distinct.insert({s.x, s.y, s.value}).second) return;
+            if (draft.distinct.size() > drawn_circles) {
+                picture.too_many_circles = true;
+                draft.distinct.clear();
+                std::erase_if(picture.circles, [](const PictureCircle& c) { return !c.reported; });
+                return;
+            }
+        }
+        picture.circles.push_back({s.x, s.y, s.value, reported});
+    }
+}
+
+void picture_take_unchecked(PictureDraft& draft, const ClStatement& s)
+{
+    // Which statements belong to arcs, from the position of the points alone.
+    PictureMark mark{false, false};
+    if (s.kind == ClKind::circle) {
+        draft.circle = s;
+        draft.in_chain = true;
+        draft.first_of_chain = true;
+        mark.on_arc = true;
+    } else if (s.kind == ClKind::point && draft.in_chain) {
+        const double distance = std::hypot(s.x - draft.circle.x, s.y - draft.circle.y);
+        if (draft.first_of_chain || std::fabs(distance - draft.circle.value) <= on_circle_slack) {
+            mark.on_arc = true;
+        } else {
+            draft.in_chain = false;
+        }
+        draft.first_of_chain = false;
+    } else {
+        draft.in_chain = false;
+    }
+    picture_take(draft, s, mark);
+}
+
+void picture_finish(PictureDraft& draft) { take_move(draft, {}, true); }
+
+void picture_note_check(Picture& picture, const std::string& program, const ProgramCheck& check)
+{
+    picture.subtitle += "\nchecked against " + printable(program) + ": ";
+    picture.subtitle +=
+        check.matches ? "the file matches" : "MISMATCH at line " + std::to_string(check.matching_lines + 1);
+    picture.subtitle += ", " + plural(check.reports.size(), "block", "blocks") + " reported";
+    for (const BlockReport& report : check.reports) {
+        picture.notes.push_back({report.block.end_x, report.block.end_y, "line " + std::to_string(report.block.line)});
+    }
 }

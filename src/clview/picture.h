@@ -3,11 +3,14 @@
 // at the blocks a check reported.
 #pragma once
 
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "clfile/cl_reader.h"
-#include "clview/check_program.h"
+#include "clview/path_thinning.h"
+#include "clview/pixel_cover.h"
 #include "clview/summary.h"
 #include "clview/svg_layout.h"
 
@@ -18,15 +21,15 @@ constexpr std::size_t dotted_moves = 400;
 // A point closer than this to the line drawn past it is left out.
 constexpr double thinning_pixels = 0.25;
 
+// Up to this many lines a long path is drawn whole once thinned; past them a
+// line that crosses only pixels already drawn in its colour is left out, so
+// that a path over the same few square centimetres a million times over
+// still makes a picture of a few megabytes.
+constexpr std::size_t whole_lines = 100000;
+
 // Circles shared by several arcs are drawn once; past this many they would
 // only hide the path, and only those of reported blocks are drawn.
 constexpr std::size_t drawn_circles = 300;
-
-struct PictureMove {
-    double x, y;   // where the move goes, from the point before it
-    bool on_arc;   // a chain point or the end point of an arc
-    bool reported; // written by a reported block
-};
 
 struct PictureCircle {
     double x, y, radius;
@@ -52,11 +55,50 @@ struct Picture {
     double path_pixels;    // the XY length of every move of the file on the page
 };
 
-// The moves of a long path are thinned as they come: a point is left out
-// while every point since the last kept one lies within thinning_pixels of
-// the line from that point on; points of reported blocks and the points
-// where the kind of move changes are always kept.
-// Without a check, the chain of an arc is taken to be the points after its
-// SURFACE statement that lie on its circle (the first one always counts).
-Picture picture_of(const std::string& name, const ClFile& cl, const ClSummary& summary, const std::string& program,
-                   const ProgramCheck* check);
+struct ProgramCheck;
+
+// What a statement of the file was written for, as far as is known.
+struct PictureMark {
+    bool on_arc;
+    bool reported;
+};
+
+// A picture drawn as the file's statements come, in file order, after a
+// first pass has summed the file up: the summary gives the page, and the
+// page what the eye can tell apart.
+struct PictureDraft {
+    Picture picture;
+    double scale; // pixels per millimetre
+    Thinning thinning;
+    double x, y; // the last point
+    // A long path: the pixels its lines cover, from the last point kept on.
+    PixelCover cover;
+    double kept_x, kept_y;
+    bool kept_reported;
+    std::size_t kept_lines;
+    std::set<std::tuple<double, double, double>> distinct; // circles drawn so far
+    // Without a check: the SURFACE statement whose chain may be running.
+    bool in_chain;
+    bool first_of_chain;
+    ClStatement circle;
+};
+
+// `checked`: a part program is checked, and the marks come from its conversion.
+void picture_begin(PictureDraft& draft, const std::string& name, const ClSummary& summary, bool checked);
+
+// The next statement of the file, marked by the check.
+void picture_take(PictureDraft& draft, const ClStatement& statement, const PictureMark& mark);
+
+// The next statement of the file, with no check: the chain of an arc is
+// taken to be the points after its SURFACE statement that lie on its circle
+// (the first one always counts).
+void picture_take_unchecked(PictureDraft& draft, const ClStatement& statement);
+
+// The last point kept; the moves are thinned as they come (path_thinning.h),
+// a point kept on the pixel of the point before it is merged with that one,
+// and a line kept that crosses only pixels already drawn in its colour is
+// lifted (pixel_cover.h); never in reported blocks.
+void picture_finish(PictureDraft& draft);
+
+// The check in the subtitle, and a note at the end of every reported block.
+void picture_note_check(Picture& picture, const std::string& program, const ProgramCheck& check);

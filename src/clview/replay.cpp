@@ -27,22 +27,51 @@ void set_up(ConversionState& state, const ReplaySettings& settings)
     set_start_point(state, settings.start_x, settings.start_y, settings.start_z);
 }
 
-struct ByteRange {
-    std::size_t begin, end;
-};
-
 // What the replay learns of each block as the converter's block loop hands
-// it by.
+// it by, and the bytes written since the last piece was handed on.
 struct ReplayWatch {
-    Replay* replay;
-    std::vector<ByteRange>* ranges;
+    const ReplayConsumer* consumer;
+    ClOutput* out;
+    std::string bytes;
+    std::vector<std::string_view> statements;
+    ReplayedBlock block;
+    std::size_t blocks;
+    bool stopped; // the consumer wants no more
     WordCheckCarry words;
 };
+
+void take_bytes(void* context, const char* bytes, std::size_t size)
+{
+    static_cast<ReplayWatch*>(context)->bytes.append(bytes, size);
+}
+
+// Everything written since the last piece, handed on as `block`'s
+// statements. The writers end every statement in CR LF but FINI, which
+// ends the file.
+void hand_on(ReplayWatch& watch, const ReplayedBlock* block)
+{
+    cl_make_room(*watch.out);
+    if (watch.bytes.empty()) return;
+    watch.statements.clear();
+    const std::string_view bytes = watch.bytes;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t end = bytes.find("\r\n", at);
+        if (end == std::string_view::npos) end = bytes.size();
+        watch.statements.push_back(bytes.substr(at, end - at));
+        at = end == bytes.size() ? end : end + 2;
+    }
+    if (!watch.consumer->take(watch.consumer->context, block, watch.statements)) watch.stopped = true;
+    watch.bytes.clear();
+}
 
 bool block_interpreted(void* context, const ConversionState& state)
 {
     ReplayWatch& watch = *static_cast<ReplayWatch*>(context);
-    ReplayedBlock block{};
+    hand_on(watch, nullptr);
+    if (watch.stopped) return false;
+    ReplayedBlock& block = watch.block;
+    block = ReplayedBlock{};
     block.line = static_cast<std::size_t>(state.block_line);
     block.column = static_cast<std::size_t>(state.block_column);
     block.text = state.block_text;
@@ -66,59 +95,30 @@ bool block_interpreted(void* context, const ConversionState& state)
         block.motion = block.arc.full_circle ? ReplayedMotion::full_circle : ReplayedMotion::arc;
         break;
     }
-    watch.replay->blocks.push_back(std::move(block));
-    const std::size_t at = cl_output_position(state.output_file);
-    watch.ranges->push_back({at, at});
+    ++watch.blocks;
     return true;
 }
 
-void block_emitted(void* context, const ConversionState& state)
+void block_emitted(void* context, const ConversionState&)
 {
     ReplayWatch& watch = *static_cast<ReplayWatch*>(context);
-    watch.ranges->back().end = cl_output_position(state.output_file);
-}
-
-bool read_scratch(std::FILE* file, std::string& bytes)
-{
-    if (std::fflush(file) != 0 || std::fseek(file, 0, SEEK_SET) != 0) return false;
-    char chunk[1 << 16];
-    for (;;) {
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
-        if (got == 0) break;
-        bytes.append(chunk, got);
+    // A block that wrote nothing is handed on all the same: the check
+    // judges every block.
+    cl_make_room(*watch.out);
+    if (watch.bytes.empty()) {
+        watch.statements.clear();
+        if (!watch.consumer->take(watch.consumer->context, &watch.block, watch.statements)) watch.stopped = true;
+        return;
     }
-    return !std::ferror(file);
-}
-
-// The statements of the written bytes, and each block's range of them.
-void split_statements(const std::string& bytes, const std::vector<ByteRange>& ranges, Replay& replay)
-{
-    std::vector<std::size_t> starts;
-    replay.line_begin.push_back(0);
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        starts.push_back(at);
-        std::size_t end = bytes.find("\r\n", at);
-        if (end == std::string::npos) end = bytes.size();
-        replay.text.append(bytes, at, end - at);
-        replay.line_begin.push_back(replay.text.size());
-        at = end == bytes.size() ? end : end + 2;
-    }
-    auto index_of = [&starts](std::size_t offset) {
-        return static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), offset) - starts.begin());
-    };
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-        ReplayedBlock& block = replay.blocks[i];
-        block.first_statement = index_of(ranges[i].begin);
-        block.statement_count = index_of(ranges[i].end) - block.first_statement;
-    }
+    hand_on(watch, &watch.block);
 }
 
 } // namespace
 
-bool replay_program(const std::string& path, const ReplaySettings& settings, Replay& replay, std::string& error)
+bool replay_program(const std::string& path, const ReplaySettings& settings, const ReplayConsumer& consumer,
+                    std::size_t& blocks, std::string& error)
 {
-    replay = Replay{};
+    blocks = 0;
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) {
         error = path + " is a directory, not a part program";
@@ -129,13 +129,10 @@ bool replay_program(const std::string& path, const ReplaySettings& settings, Rep
         error = "cannot open the part program " + path;
         return false;
     }
-    std::FILE* output = std::tmpfile();
     std::FILE* console = std::tmpfile();
-    if (output == nullptr || console == nullptr) {
+    if (console == nullptr) {
         error = "no scratch file for the conversion can be created";
         std::fclose(input);
-        if (output != nullptr) std::fclose(output);
-        if (console != nullptr) std::fclose(console);
         return false;
     }
 
@@ -145,33 +142,25 @@ bool replay_program(const std::string& path, const ReplaySettings& settings, Rep
     set_up(*state, settings);
     console_attach(state->console, console);
     text_input_attach(state->input_file, input);
-    cl_output_attach(state->output_file, output);
+    ReplayWatch watch{&consumer, &state->output_file, {}, {}, {}, 0, false, {}};
+    cl_output_attach_sink(state->output_file, take_bytes, &watch);
 
     ClOutput& out = state->output_file;
     write_header_statement(out);
     write_tool_statement(out, state->tool_name);
     write_start_statement(out, state->prev_x, state->prev_y, state->prev_z);
-    std::vector<ByteRange> ranges;
-    ReplayWatch watch{&replay, &ranges, {}};
     const BlockWatch block_watch{&watch, block_interpreted, block_emitted};
     const bool read = convert_all_blocks(*state, &block_watch);
-    write_end_statement(out);
+    if (!watch.stopped) {
+        write_end_statement(out);
+        hand_on(watch, nullptr);
+    }
     text_input_close(state->input_file);
-
-    // The scratch file, with everything written, is read back whole.
-    bool complete = cl_output_flush(out);
-    std::string bytes;
-    complete = complete && read_scratch(output, bytes);
-    std::fclose(output);
     std::fclose(console);
+    blocks = watch.blocks;
     if (!read) {
         error = "reading the part program " + path + " failed";
         return false;
     }
-    if (!complete) {
-        error = "the scratch file of the conversion cannot be written or read";
-        return false;
-    }
-    split_statements(bytes, ranges, replay);
     return true;
 }

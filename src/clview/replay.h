@@ -1,6 +1,8 @@
-// The part program converted once more, in memory, with the converter's own
-// block reading, block interpretation, arc geometry and statement writers,
-// so that every statement of the result is known by the block that wrote it.
+// The part program converted once more, with the converter's own block
+// reading, block interpretation, arc geometry and statement writers, so that
+// every statement of the result is known by the block that wrote it. The
+// statements are handed on as they are written, block by block, and kept no
+// longer: the conversion of any program runs in the same small memory.
 #pragma once
 
 #include <cstddef>
@@ -28,11 +30,9 @@ struct ReplayedBlock {
     std::string text;   // the block as the converter reads it, without its line feed
     ReplayedMotion motion;
     bool feed_given;
-    ArcGeometry arc;                  // for arcs and full circles, as the converter computes it
-    double start_x, start_y, start_z; // where the block's move starts
-    double end_x, end_y, end_z;       // and where it ends
-    std::size_t first_statement;      // 0-based line of the first statement it wrote
-    std::size_t statement_count;
+    ArcGeometry arc;                        // for arcs and full circles, as the converter computes it
+    double start_x, start_y, start_z;       // where the block's move starts
+    double end_x, end_y, end_z;             // and where it ends
     std::vector<std::string> word_findings; // words the converter reads otherwise than meant
 };
 
@@ -42,21 +42,18 @@ struct ReplaySettings {
     std::string tool;
 };
 
-struct Replay {
-    std::string text;                    // the statements written, one after another, without their line ends
-    std::vector<std::size_t> line_begin; // where each statement starts in `text`, and one entry for the end
-    std::vector<ReplayedBlock> blocks;
+// Takes the statements one piece of the conversion wrote, in order, each
+// without its line end: those of `block`, or with `block` null those written
+// outside any block (the opening three and FINI). False stops the
+// conversion before the next block.
+struct ReplayConsumer {
+    void* context;
+    bool (*take)(void* context, const ReplayedBlock* block, const std::vector<std::string_view>& statements);
 };
 
-inline std::size_t replay_line_count(const Replay& replay) { return replay.line_begin.size() - 1; }
-
-// Statement `index` (0-based) as written, without its line end.
-inline std::string_view replay_line(const Replay& replay, std::size_t index)
-{
-    return std::string_view(replay.text)
-        .substr(replay.line_begin[index], replay.line_begin[index + 1] - replay.line_begin[index]);
-}
-
-// Converts the part program at `path`. False, with the reason in `error`,
-// when the program cannot be opened or read, or no scratch file can be had.
-bool replay_program(const std::string& path, const ReplaySettings& settings, Replay& replay, std::string& error);
+// Converts the part program at `path`, handing everything written to
+// `consumer`; `blocks` counts the blocks converted. False, with the reason
+// in `error`, when the program cannot be opened or read, or no scratch file
+// for the console can be had.
+bool replay_program(const std::string& path, const ReplaySettings& settings, const ReplayConsumer& consumer,
+                    std::size_t& blocks, std::string& error);

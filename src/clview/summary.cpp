@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "clfile/statement_texts.h"
 #include "clview/report_text.h"
@@ -29,44 +28,52 @@ std::string extent(double low, double high)
 
 } // namespace
 
-ClSummary summarise(const ClFile& cl)
+void summary_begin(SummaryDraft& draft)
 {
-    ClSummary s{};
-    std::unordered_set<std::string> seen_feeds;
-    const ClStatement* last = nullptr;
-    for (std::size_t i = 0; i < cl.statements.size(); ++i) {
-        const ClStatement& statement = cl.statements[i];
-        ++s.count[static_cast<int>(statement.kind)];
-        switch (statement.kind) {
-        case ClKind::tool: s.tool = std::string(cl_line_text(cl, i).substr(tool_word.size())); break;
-        case ClKind::start:
-            s.start_x = statement.x;
-            s.start_y = statement.y;
-            s.start_z = statement.z;
-            s.min_x = s.max_x = statement.x;
-            s.min_y = s.max_y = statement.y;
-            s.min_z = s.max_z = statement.z;
-            last = &statement;
-            break;
-        case ClKind::feed: {
-            std::string feed(cl_line_text(cl, i).substr(feed_word.size()));
-            if (seen_feeds.insert(feed).second) s.feeds.push_back(std::move(feed));
-            break;
-        }
-        case ClKind::point:
-            ++s.moves;
-            if (last != nullptr) {
-                s.path_length += std::sqrt((statement.x - last->x) * (statement.x - last->x) +
-                                           (statement.y - last->y) * (statement.y - last->y) +
-                                           (statement.z - last->z) * (statement.z - last->z));
-            }
-            take_point(s, statement);
-            last = &statement;
-            break;
-        default: break;
-        }
+    draft.summary = ClSummary{};
+    draft.seen_feeds.clear();
+    draft.started = false;
+}
+
+void summary_take(SummaryDraft& draft, const ClStatement& statement, std::string_view text)
+{
+    ClSummary& s = draft.summary;
+    ++s.count[static_cast<int>(statement.kind)];
+    switch (statement.kind) {
+    case ClKind::tool: s.tool = std::string(text.substr(tool_word.size())); break;
+    case ClKind::start:
+        s.start_x = statement.x;
+        s.start_y = statement.y;
+        s.start_z = statement.z;
+        s.start_text = std::string(text.substr(start_word.size()));
+        s.min_x = s.max_x = statement.x;
+        s.min_y = s.max_y = statement.y;
+        s.min_z = s.max_z = statement.z;
+        draft.started = true;
+        draft.last_x = statement.x;
+        draft.last_y = statement.y;
+        draft.last_z = statement.z;
+        break;
+    case ClKind::feed: {
+        std::string feed(text.substr(feed_word.size()));
+        if (draft.seen_feeds.insert(feed).second) s.feeds.push_back(std::move(feed));
+        break;
     }
-    return s;
+    case ClKind::point:
+        ++s.moves;
+        if (draft.started) {
+            s.path_length += std::sqrt((statement.x - draft.last_x) * (statement.x - draft.last_x) +
+                                       (statement.y - draft.last_y) * (statement.y - draft.last_y) +
+                                       (statement.z - draft.last_z) * (statement.z - draft.last_z));
+        }
+        take_point(s, statement);
+        draft.started = true;
+        draft.last_x = statement.x;
+        draft.last_y = statement.y;
+        draft.last_z = statement.z;
+        break;
+    default: break;
+    }
 }
 
 void print_summary(std::FILE* out, const std::string& name, const ClSummary& s)

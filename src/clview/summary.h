@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "clfile/cl_reader.h"
@@ -13,12 +15,24 @@ struct ClSummary {
     std::size_t count[7]; // by ClKind
     std::string tool;
     double start_x, start_y, start_z;
+    std::string start_text;                          // the FROM numbers as they stand
     std::vector<std::string> feeds;                  // the feed texts, each once, in the order of first use
     std::size_t moves;                               // GOTO statements
     double path_length;                              // from the start point through every GOTO, in space
     double min_x, max_x, min_y, max_y, min_z, max_z; // over the start point and every GOTO
 };
 
-ClSummary summarise(const ClFile& cl);
+// The summary as the statements come, one at a time in file order.
+struct SummaryDraft {
+    ClSummary summary;
+    std::unordered_set<std::string> seen_feeds;
+    bool started; // the FROM point was read: moves are measured from here
+    double last_x, last_y, last_z;
+};
+
+void summary_begin(SummaryDraft& draft);
+
+// The next statement and its line's text, without its line end.
+void summary_take(SummaryDraft& draft, const ClStatement& statement, std::string_view text);
 
 void print_summary(std::FILE* out, const std::string& name, const ClSummary& summary);

@@ -27,12 +27,12 @@ void close_text(std::string& element, std::string_view text)
 
 std::string pixel_text(double pixels) { return fixed(pixels, 2); }
 
-std::string path_point(char command, double x, double y)
+std::string path_point(char command, double x, double y, int decimals)
 {
     std::string text(1, command);
-    text += pixel_text(x);
+    text += fixed(x, decimals);
     text += ' ';
-    text += pixel_text(y);
+    text += fixed(y, decimals);
     return text;
 }
 

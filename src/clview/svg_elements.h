@@ -10,8 +10,9 @@
 // Pixels as the picture writes them: two decimals.
 std::string pixel_text(double pixels);
 
-// A step of a path's outline: `command` and the point in pixels, "L12.00 34.00".
-std::string path_point(char command, double x, double y);
+// A step of a path's outline: `command` and the point in pixels, "L12.00 34.00",
+// or with fewer decimals "L12.0 34.0".
+std::string path_point(char command, double x, double y, int decimals = 2);
 
 // A position or size as an attribute writes it: a computed one with two
 // decimals, a fixed one as its text ("26", "100%"). An int is refused:

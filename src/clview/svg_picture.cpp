@@ -198,6 +198,44 @@ void draw_moves(std::string& svg, const Frame& f, const Picture& picture)
     svg += svg_group_close() + svg_group_open() + dots + svg_group_close();
 }
 
+// A long path as one path element for each kind of move, the straight ones
+// under the arcs and the reported blocks over both: where a kind's lines
+// break off, the pen moves on. The points are written to a tenth of a
+// pixel, more than the eye can tell apart.
+void draw_long_path(std::string& svg, const Frame& f, const Picture& picture)
+{
+    const double thinning = line_thinning(f, picture.path_pixels);
+    std::string d[3];
+    double pen_x[3] = {0, 0, 0}, pen_y[3] = {0, 0, 0}; // where each kind's outline ends
+    double last_x = px(f, picture.start_x);
+    double last_y = py(f, picture.start_y);
+    for (const PictureMove& m : picture.moves) {
+        const double x = px(f, m.x);
+        const double y = py(f, m.y);
+        if (!m.lifted) {
+            const int style = style_of(m);
+            std::string& path = d[style];
+            if (path.empty() || pen_x[style] != last_x || pen_y[style] != last_y) {
+                if (!path.empty()) path += ' ';
+                path += path_point('M', last_x, last_y, 1);
+            }
+            path += ' ';
+            path += path_point('L', x, y, 1);
+            pen_x[style] = x;
+            pen_y[style] = y;
+        }
+        last_x = x;
+        last_y = y;
+    }
+    svg += svg_group_open(R"( fill="none" stroke-linejoin="round" stroke-linecap="round")");
+    for (int style = 0; style < 3; ++style) {
+        if (d[style].empty()) continue;
+        svg += svg_path(d[style], attribute("stroke", colour_of(style)) +
+                                      attribute("stroke-width", fixed(width_of(style) * thinning, 2)));
+    }
+    svg += svg_group_close() + svg_group_open() + svg_group_close();
+}
+
 void draw_markers(std::string& svg, const Frame& f, const Picture& picture)
 {
     const double sx = px(f, picture.start_x);
@@ -291,7 +329,10 @@ std::string svg_document(const Picture& picture)
     svg += svg_group_open(attribute("clip-path", "url(#plot)"));
     bool all_circles = true;
     draw_circles(svg, f, circles_to_draw(picture, all_circles));
-    draw_moves(svg, f, picture);
+    if (picture.dotted)
+        draw_moves(svg, f, picture);
+    else
+        draw_long_path(svg, f, picture);
     draw_markers(svg, f, picture);
     draw_notes(svg, f, picture);
     svg += svg_group_close();

@@ -92,11 +92,14 @@ CommandRun run_words(const std::filesystem::path& cwd, std::vector<std::string> 
     int to_child[2];
     int out_pipe[2];
     int err_pipe[2];
-    if (::pipe(to_child) != 0 || ::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
+    if (::pipe(to_child) != 0 || ::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0)
+        throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (stdin_path != nullptr) posix_spawn_file_actions_addopen(&actions, 0, stdin_path, O_RDONLY, 0);
-    else posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
+    if (stdin_path != nullptr)
+        posix_spawn_file_actions_addopen(&actions, 0, stdin_path, O_RDONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
     for (int fd : {to_child[1], out_pipe[0], err_pipe[0], to_child[0], out_pipe[1], err_pipe[1]}) {

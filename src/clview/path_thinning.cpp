@@ -1,0 +1,79 @@
+#include "clview/path_thinning.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+int style_of(const PictureMove& m) { return m.reported ? 2 : (m.on_arc ? 1 : 0); }
+
+bool in_cone(const Cone& c, double tolerance, double dx, double dy)
+{
+    const double d = std::hypot(dx, dy);
+    if (d < c.reach - tolerance) return false;
+    if (!c.aimed) return true;
+    const double a = std::remainder(std::atan2(dy, dx) - c.base, 2 * pi);
+    return a >= c.low && a <= c.high;
+}
+
+void narrow_cone(Cone& c, double tolerance, double dx, double dy)
+{
+    const double d = std::hypot(dx, dy);
+    c.reach = std::max(c.reach, d);
+    if (d <= tolerance) return;
+    const double half = std::asin(tolerance / d);
+    const double direction = std::atan2(dy, dx);
+    if (!c.aimed) {
+        c = Cone{true, direction, -half, half, c.reach};
+        return;
+    }
+    const double a = std::remainder(direction - c.base, 2 * pi);
+    c.low = std::max(c.low, a - half);
+    c.high = std::min(c.high, a + half);
+}
+
+void keep_pending(Thinning& t, std::vector<PictureMove>& moves)
+{
+    moves.push_back(t.pending);
+    t.anchor_x = t.pending.x;
+    t.anchor_y = t.pending.y;
+    t.cone = Cone{};
+}
+
+} // namespace
+
+Thinning thinning_from(double tolerance, double start_x, double start_y)
+{
+    return Thinning{tolerance, start_x, start_y, false, {}, {}};
+}
+
+void add_move(Thinning* t, std::vector<PictureMove>& moves, const PictureMove& m)
+{
+    if (t == nullptr) {
+        moves.push_back(m);
+        return;
+    }
+    if (t->pending_held) {
+        const PictureMove& p = t->pending;
+        const bool same_run = style_of(p) == style_of(m) && !p.reported;
+        if (same_run && in_cone(t->cone, t->tolerance, m.x - t->anchor_x, m.y - t->anchor_y)) {
+            narrow_cone(t->cone, t->tolerance, p.x - t->anchor_x, p.y - t->anchor_y);
+            // The cone must still hold the new end, now that it also serves the point left out.
+            if (in_cone(t->cone, t->tolerance, m.x - t->anchor_x, m.y - t->anchor_y)) {
+                t->pending = m;
+                return;
+            }
+            // The point left out narrowed the cone past the new end: keep it after all.
+        }
+        keep_pending(*t, moves);
+    }
+    t->pending = m;
+    t->pending_held = true;
+}
+
+void finish_moves(Thinning* t, std::vector<PictureMove>& moves)
+{
+    if (t != nullptr && t->pending_held) keep_pending(*t, moves);
+}
