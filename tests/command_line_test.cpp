@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -36,7 +35,16 @@ TEST(CommandLine, VersionNamesTheProgram)
     ScratchDir dir;
     CommandRun run = run_command(dir.path, {"--version"});
     EXPECT_EQ(run.exit_status, 0);
-    EXPECT_TRUE(std::regex_match(run.out, std::regex("nc2cl [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << run.out;
+    // nc2cl MAJOR.MINOR.PATCH
+    ASSERT_EQ(run.out.rfind("nc2cl ", 0), 0u) << run.out;
+    const std::string version = run.out.substr(6);
+    std::size_t dots = 0;
+    for (char c : version.substr(0, version.size() - 1)) {
+        if (c == '.') ++dots;
+        else EXPECT_TRUE(c >= '0' && c <= '9') << run.out;
+    }
+    EXPECT_EQ(dots, 2u) << run.out;
+    EXPECT_EQ(version.back(), '\n');
 }
 
 struct UsageCase {
