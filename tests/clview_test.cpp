@@ -1,10 +1,5 @@
 // clview end to end: part programs converted by the real nc2cl, then read,
 // summed up, checked against their program and drawn by the real clview.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -15,71 +10,19 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/run_binary.h"
 
-extern char** environ;
-
 namespace {
 
-struct ViewRun {
-    int exit_status = -1;
-    std::string out; // standard output
-    std::string err; // standard error
-};
-
-std::string drain(int fd)
-{
-    std::string bytes;
-    char chunk[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        bytes.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return bytes;
-}
+using ViewRun = CommandRun;
 
 // Runs clview in `cwd` with `args`, standard input empty, and both of its
 // output streams captured.
 ViewRun run_clview(const std::filesystem::path& cwd, const std::vector<std::string>& args)
 {
-    int out_pipe[2];
-    int err_pipe[2];
-    if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
-    posix_spawn_file_actions_addclose(&actions, out_pipe[0]);
-    posix_spawn_file_actions_addclose(&actions, err_pipe[0]);
-    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-
-    std::vector<std::string> words = {CLVIEW_BINARY};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, CLVIEW_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out_pipe[1]);
-    ::close(err_pipe[1]);
-    if (spawned != 0) throw std::runtime_error("spawn failed");
-
-    ViewRun run;
-    std::thread errors([&run, fd = err_pipe[0]] { run.err = drain(fd); });
-    run.out = drain(out_pipe[0]);
-    errors.join();
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return run_command(cwd, args, "", CLVIEW_BINARY);
 }
 
 // Converts `program` as PART1.TXT in `dir` with the real converter; the
