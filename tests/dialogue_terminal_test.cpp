@@ -35,49 +35,42 @@ PtyRun start_at_terminal(const ScratchDir& dir, const char* locale_setting)
     return pty_start(dir.path, NC2CL_BINARY, options);
 }
 
-TEST(DialogueAtATerminal, SpeaksTheTerminalsCharacterSet)
+struct CharsetCase {
+    const char* name;
+    const char* locale_setting;
+    std::string program_name; // typed as it stands, in UTF-8
+    std::string output_name;
+    std::string shown; // the whole dialogue as the terminal shows it
+};
+
+class TerminalCharset : public ::testing::TestWithParam<CharsetCase> {};
+
+// The converter's texts in the terminal's character set, names as typed.
+TEST_P(TerminalCharset, ShowsTheDialogue)
 {
+    const CharsetCase& c = GetParam();
     ScratchDir dir;
-    dir.write("P.TXT", part);
-    PtyRun run = start_at_terminal(dir, "LANG=C.UTF-8");
-    ASSERT_TRUE(pty_wait_for(run, "ФАЙЛА:\n"));
-    pty_type(run, "P.TXT 2 T5 10 0 20\n");
-    ASSERT_TRUE(pty_wait_for(run, "клавишу!\n"));
+    dir.write(c.program_name, part);
+    PtyRun run = start_at_terminal(dir, c.locale_setting);
+    ASSERT_TRUE(pty_wait_for(run, c.shown.substr(0, c.shown.find(':') + 2)));
+    pty_type(run, c.program_name + " 2 T5 10 0 20\n");
+    ASSERT_TRUE(pty_wait_for(run, c.shown)) << run.shown;
     pty_type(run, " ");
     EXPECT_EQ(pty_finish(run), 0);
-    EXPECT_EQ(run.shown, utf8_prompts() + "x=y=z=" + utf8_closing("P_t.dat"));
-    EXPECT_EQ(dir.read("P_t.dat"), part_file);
+    EXPECT_EQ(run.shown, c.shown);
+    EXPECT_EQ(dir.read(c.output_name), part_file);
 }
 
-TEST(DialogueAtATerminal, TypedNamesPassThroughAsTheyAre)
-{
-    ScratchDir dir;
-    const std::string name = "ДЕТАЛЬ.TXT"; // typed in UTF-8
-    dir.write(name, part);
-    PtyRun run = start_at_terminal(dir, "LC_ALL=C.UTF-8");
-    ASSERT_TRUE(pty_wait_for(run, "ФАЙЛА:\n"));
-    pty_type(run, name + " 2 T5 10 0 20\n");
-    ASSERT_TRUE(pty_wait_for(run, "клавишу!\n"));
-    pty_type(run, "\n");
-    EXPECT_EQ(pty_finish(run), 0);
-    EXPECT_EQ(run.shown, utf8_prompts() + "x=y=z=" + utf8_closing("ДЕТАЛЬ_t.dat"));
-    EXPECT_EQ(dir.read("ДЕТАЛЬ_t.dat"), part_file);
-}
-
-// The C locale has no Cyrillic letters: the bytes go out as they are.
-TEST(DialogueAtATerminal, CodePage866WhereTheLocaleShowsNoCyrillic)
-{
-    ScratchDir dir;
-    dir.write("P.TXT", part);
-    PtyRun run = start_at_terminal(dir, "LC_ALL=C");
-    ASSERT_TRUE(pty_wait_for(run, cp866("ФАЙЛА:\n")));
-    pty_type(run, "P.TXT 2 T5 10 0 20\n");
-    ASSERT_TRUE(pty_wait_for(run, cp866("клавишу!\n")));
-    pty_type(run, "q");
-    EXPECT_EQ(pty_finish(run), 0);
-    EXPECT_EQ(run.shown, completed_console("P_t.dat"));
-    EXPECT_EQ(dir.read("P_t.dat"), part_file);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Locales, TerminalCharset,
+    ::testing::Values(CharsetCase{"utf8_terminal", "LANG=C.UTF-8", "P.TXT", "P_t.dat",
+                                  utf8_prompts() + "x=y=z=" + utf8_closing("P_t.dat")},
+                      CharsetCase{"utf8_name_passes_through", "LC_ALL=C.UTF-8", "ДЕТАЛЬ.TXT", "ДЕТАЛЬ_t.dat",
+                                  utf8_prompts() + "x=y=z=" + utf8_closing("ДЕТАЛЬ_t.dat")},
+                      // The C locale has no Cyrillic letters: the bytes go out as they are.
+                      CharsetCase{"no_cyrillic_in_the_c_locale", "LC_ALL=C", "P.TXT", "P_t.dat",
+                                  completed_console("P_t.dat")}),
+    [](const ::testing::TestParamInfo<CharsetCase>& info) { return std::string(info.param.name); });
 
 struct SlipCase {
     const char* name;
