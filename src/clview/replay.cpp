@@ -129,18 +129,14 @@ bool replay_program(const std::string& path, const ReplaySettings& settings, con
         error = "cannot open the part program " + path;
         return false;
     }
-    std::FILE* console = std::tmpfile();
-    if (console == nullptr) {
-        error = "no scratch file for the conversion can be created";
-        std::fclose(input);
-        return false;
-    }
 
     // The record is large: it lives on the heap, zero-filled as the
     // converter's does.
     auto state = std::make_unique<ConversionState>();
     set_up(*state, settings);
-    console_attach(state->console, console);
+    // The converter's console texts are not wanted here: the watch sees every
+    // block, and the messages are counted in the record all the same.
+    console_attach(state->console, nullptr);
     text_input_attach(state->input_file, input);
     ReplayWatch watch{&consumer, &state->output_file, {}, {}, {}, 0, false, {}};
     cl_output_attach_sink(state->output_file, take_bytes, &watch);
@@ -156,7 +152,6 @@ bool replay_program(const std::string& path, const ReplaySettings& settings, con
         hand_on(watch, nullptr);
     }
     text_input_close(state->input_file);
-    std::fclose(console);
     blocks = watch.blocks;
     if (!read) {
         error = "reading the part program " + path + " failed";
