@@ -13,22 +13,11 @@ cd "$(dirname "$0")/.."
 blocks=${1:-1000000}
 runs=3
 
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-bench -j2 --target nc2cl clview generate_part_program >/dev/null
+source bench/bench_common.sh
 converter=$PWD/build-bench/nc2cl
 viewer=$PWD/build-bench/clview
 generator=$PWD/build-bench/bench/generate_part_program
-work=${NC2CL_BENCH_DIR:-}
-if [ -z "$work" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
-    work=$(mktemp -d /dev/shm/clview-bench.XXXXXX)
-    trap 'rm -rf "$work"' EXIT
-fi
-work=${work:-$PWD/build-bench/data}
-mkdir -p "$work"
-cd "$work"
-echo "data in $work"
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+bench_setup clview-bench nc2cl clview generate_part_program
 
 "$generator" mix "$blocks" 866 MIX.TXT >/dev/null
 printf 'MIX.TXT 1 T1 0 0 0\n' | "$converter" >/dev/null
@@ -36,10 +25,7 @@ statements=$(wc -l <MIX_t.dat)
 
 # clview reports the arcs that leave their quadrant: status 1 is expected.
 view() { "$viewer" --program MIX.TXT --svg MIX.svg MIX_t.dat >/dev/null || [ $? -eq 1 ]; }
-times=$(for _ in $(seq $runs); do
-    start=$(date +%s%N); view; end=$(date +%s%N)
-    awk -v ns=$((end - start)) 'BEGIN { printf "%.6f\n", ns / 1e9 }'
-done | median)
+times=$(for _ in $(seq $runs); do wall view; done | median)
 peak=$(/usr/bin/time -f %M sh -c "$viewer --program MIX.TXT --svg MIX.svg MIX_t.dat >/dev/null; exit 0" 2>&1 >/dev/null | tail -1)
 svg_bytes=$(stat -c %s MIX.svg)
 

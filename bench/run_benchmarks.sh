@@ -21,31 +21,10 @@ cd "$(dirname "$0")/.."
 blocks=${1:-1000000}
 runs=5
 
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-bench -j --target nc2cl generate_part_program >/dev/null
+source bench/bench_common.sh
 converter=$PWD/build-bench/nc2cl
 generator=$PWD/build-bench/bench/generate_part_program
-work=${NC2CL_BENCH_DIR:-}
-if [ -z "$work" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
-    work=$(mktemp -d /dev/shm/nc2cl-bench.XXXXXX)
-    trap 'rm -rf "$work"' EXIT
-fi
-work=${work:-$PWD/build-bench/data}
-mkdir -p "$work"
-cd "$work"
-echo "data in $work"
-
-# Median of the numbers on standard input.
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-# Wall seconds of one run of the command in "$@".
-wall() {
-    local start end
-    start=$(date +%s%N)
-    "$@"
-    end=$(date +%s%N)
-    awk -v ns=$((end - start)) 'BEGIN { printf "%.6f\n", ns / 1e9 }'
-}
+bench_setup nc2cl-bench nc2cl generate_part_program
 
 convert() { printf '%s 1 T1 0 0 0\n' "$1" | "$converter" >/dev/null; }
 
