@@ -382,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- A generated round trip ----------------------------------------------
 
-struct GridArcSpec {
+struct GridArc {
     long long cx, cy; // the centre, relative to the start, hundredths
     long long ex, ey; // the end, relative to the start
     bool clockwise;
@@ -399,7 +399,7 @@ TEST(NcsplitRoundTrip, SeededArcsOfEverySizeAndSweepAreFollowedAfterTheRepair)
 {
     std::mt19937_64 random(20240617);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    std::vector<GridArcSpec> arcs;
+    std::vector<GridArc> arcs;
     std::string program = "G17\n";
     while (arcs.size() < 3000) {
         const double radius = 5 * std::pow(10.0, 4 * unit(random)); // 0.05 to 500 mm, in hundredths
@@ -448,7 +448,7 @@ TEST(NcsplitRoundTrip, SeededArcsOfEverySizeAndSweepAreFollowedAfterTheRepair)
     ASSERT_EQ(path.segments.size(), arcs.size() + 1);
     long long x = 0, y = 0;
     for (std::size_t k = 0; k < arcs.size(); ++k) {
-        const GridArcSpec& a = arcs[k];
+        const GridArc& a = arcs[k];
         const TrueArc arc{x / 100.0,          y / 100.0, (x + a.cx) / 100.0, (y + a.cy) / 100.0, (x + a.ex) / 100.0,
                           (y + a.ey) / 100.0, a.sweep};
         expect_follows(arc, path.segments[k + 1], "arc " + std::to_string(k + 1));
