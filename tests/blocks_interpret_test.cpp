@@ -14,6 +14,7 @@
 #include "blocks/word_values.h"
 #include "conversion/block_loop.h"
 #include "conversion/conversion_start.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -244,8 +245,7 @@ const BlockCase block_cases[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Blocks, InterpretBlock, ::testing::ValuesIn(block_cases),
-                         [](const ::testing::TestParamInfo<BlockCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Blocks, InterpretBlock, ::testing::ValuesIn(block_cases), case_name<BlockCase>);
 
 TEST(InterpretBlock, LinesWithoutWordsMarkEveryAxisAbsent)
 {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "blocks/read_word.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 19 characters fill the 20-byte buffer; 20 are no value text at all.
         WordCase{"nineteen_characters_fill_the_buffer", "X1234567890123456789", 'X', 19, "1234567890123456789"},
         WordCase{"twenty_characters_are_no_value_text", "X12345678901234567890", 'X', 0, ""}),
-    [](const ::testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
+    case_name<WordCase>);
 
 TEST(ReadWord, NeverWritesPastASmallBuffer)
 {

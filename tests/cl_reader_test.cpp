@@ -11,6 +11,7 @@
 
 #include "clfile/cl_reader.h"
 #include "clfile/statements.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "3 3##\n      TOOLNO/T5\n      FROM/0.00,0.00,20.00\n      GOTO/1.00,2.00,3.00\n" + fini + "\n"},
         EndingCase{"mixed",
                    "3 3##\n      TOOLNO/T5\r\n      FROM/0.00,0.00,20.00\n      GOTO/1.00,2.00,3.00\r\n" + fini}),
-    [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
+    case_name<EndingCase>);
 
 struct RefusalCase {
     const char* name;
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "ELF\x02\x01\x01\0\0\0\n\xff\xfe",
                                 14),
                     1, "NUL"}),
-    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+    case_name<RefusalCase>);
 
 TEST(ClReader, RefusesAHugeLineWithoutReadingItWhole)
 {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "clfile/cl_reader.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -93,6 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
                       StreamCase{"no_fini", "      FEDRAT/250.0\r\n", 1, 3005, "without FINI"},
                       StreamCase{"cut_short", "      FEDRAT/250.0\r\n      GOTO/1.00,2.00,3.00", 1, 3005, "cut short"},
                       StreamCase{"a_line_too_long", std::string(3000, 'G') + "\r\n" + fini, 0, 3004, "longer than"}),
-    [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
+    case_name<StreamCase>);
 
 } // namespace

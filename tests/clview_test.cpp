@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The converter cuts a longer name to the 39 characters it keeps.
                       SummaryCase{"longest_tool_name", "", "2 " + longest_tool_name + "WWWWWW 0 0 0",
                                   "      TOOLNO/" + longest_tool_name, "  tool         " + longest_tool_name}),
-    [](const ::testing::TestParamInfo<SummaryCase>& info) { return std::string(info.param.name); });
+    case_name<SummaryCase>);
 
 struct ArcCase {
     const char* name;
@@ -267,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "G01 X500 I300\nG04 X100\nF512\n",
                 0,
                 {"Arc check: 0 blocks in arc mode, none reported"}}),
-    [](const ::testing::TestParamInfo<ArcCase>& info) { return std::string(info.param.name); });
+    case_name<ArcCase>);
 
 TEST(ClviewArcCheck, ArcTooLargeForAChainIsReported)
 {
@@ -441,7 +442,7 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"radius_outside_arc_mode", "G01 X100 R5\n", {"Word check: 1 block, none reported"}},
         WordCase{
             "long_line_of_blanks", std::string(150, ' ') + "\nG01 X100\n", {"Word check: 3 blocks, none reported"}}),
-    [](const ::testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
+    case_name<WordCase>);
 
 // The example programs of the README read as they are meant.
 class ClviewWordCheckExamples : public ::testing::TestWithParam<const char*> {};
@@ -524,7 +525,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Part program OTHER.TXT, controller H55 (given), start point 0.00,0.00,20.00 (from FROM)",
                       "  MISMATCH: the file is not what nc2cl writes for this program", "  first difference at line 4:",
                       "    file        \"      FEDRAT/12.0\"", "    conversion  \"      FEDRAT/512.0\""}}),
-    [](const ::testing::TestParamInfo<MismatchCase>& info) { return std::string(info.param.name); });
+    case_name<MismatchCase>);
 
 TEST(ClviewProgram, InfersTheControllerFromTheFeeds)
 {
@@ -737,7 +738,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "clview: --start takes three numbers X,Y,Z, not \"1,2\"\n" + usage,
                   false},
         ErrorCase{"svg_without_a_name", {"PART1_t.dat", "--svg"}, "", "clview: --svg needs a value\n" + usage, false}),
-    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+    case_name<ErrorCase>);
 
 TEST(ClviewHelp, ExplainsEveryOptionAndTheExitStatus)
 {
@@ -810,16 +811,16 @@ std::string zigzag(int points)
     return program;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, ClviewPicture,
-    ::testing::Values(PictureCase{"start_point_only", "", "3 4 5", "1"},
-                      PictureCase{"three_points", "G01 X500 Y300 F250\nX250 Y-100\n", "0 0 20", "1"},
-                      PictureCase{"plunge_only", "Z-500\n", "0 0 20", "1"},
-                      PictureCase{"twenty_five_millimetres", "G01 X2500\n", "0 0 0", "2"},
-                      PictureCase{"a_line_along_x", "G01 X100000\n", "0 0 0", "100"},
-                      PictureCase{"four_hundredths", "G01 X5\n", "0 0 0", "0.005"},
-                      PictureCase{"fifty_thousand_points", zigzag(50000), "0 0 0", "50"}),
-    [](const ::testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, ClviewPicture,
+                         ::testing::Values(PictureCase{"start_point_only", "", "3 4 5", "1"},
+                                           PictureCase{"three_points", "G01 X500 Y300 F250\nX250 Y-100\n", "0 0 20",
+                                                       "1"},
+                                           PictureCase{"plunge_only", "Z-500\n", "0 0 20", "1"},
+                                           PictureCase{"twenty_five_millimetres", "G01 X2500\n", "0 0 0", "2"},
+                                           PictureCase{"a_line_along_x", "G01 X100000\n", "0 0 0", "100"},
+                                           PictureCase{"four_hundredths", "G01 X5\n", "0 0 0", "0.005"},
+                                           PictureCase{"fifty_thousand_points", zigzag(50000), "0 0 0", "50"}),
+                         case_name<PictureCase>);
 
 TEST(ClviewPicture, YPointsUp)
 {
@@ -1047,7 +1048,7 @@ INSTANTIATE_TEST_SUITE_P(
                            l.insert(l.begin() + 3, "      FEDRAT/99.0");
                            file = l[line];
                        }}),
-    [](const ::testing::TestParamInfo<DifferenceCase>& info) { return std::string(info.param.name); });
+    case_name<DifferenceCase>);
 
 // A path that goes over the same square centimetres again and again makes a
 // picture no larger than its pixels allow, however many moves it has.

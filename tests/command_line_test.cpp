@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/expected_console.h"
 #include "support/pty_run.h"
 #include "support/run_binary.h"
@@ -40,8 +41,10 @@ TEST(CommandLine, VersionNamesTheProgram)
     const std::string version = run.out.substr(6);
     std::size_t dots = 0;
     for (char c : version.substr(0, version.size() - 1)) {
-        if (c == '.') ++dots;
-        else EXPECT_TRUE(c >= '0' && c <= '9') << run.out;
+        if (c == '.')
+            ++dots;
+        else
+            EXPECT_TRUE(c >= '0' && c <= '9') << run.out;
     }
     EXPECT_EQ(dots, 2u) << run.out;
     EXPECT_EQ(version.back(), '\n');
@@ -101,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"no_jobs", with(answers, {"-j", "0", "P.TXT"}),
                   "--jobs takes a number of jobs from 1 to 9999, not '0'"},
         UsageCase{"help_with_a_value", {"--help=yes"}, "--help takes no value"}),
-    [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+    case_name<UsageCase>);
 
 // Block messages of every kind, one on a line of its own, one in the rest of
 // a line longer than 98 bytes.
@@ -138,15 +141,15 @@ TEST_P(BatchFiles, EqualTheDialoguesFiles)
     EXPECT_EQ(batch.out, cp866("Файл P_t.dat записан на диск!\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, BatchFiles,
-    ::testing::Values(SameFileCase{"h33_by_name", "H33", "1", "T12", "0,0,10"},
-                      SameFileCase{"h55_by_number", "2", "2", "T5", "-10,0,5"},
-                      SameFileCase{"tool_of_45_characters", "h55", "2", std::string(45, 'K'), "1,2,3"},
-                      SameFileCase{"many_decimals", "1", "1", "T",
-                                   "0.1249999963,16777217.000000000000000000000000000001,-0"},
-                      SameFileCase{"exponents_and_signs", "H55", "2", "T", "1e2,+.5,-2.5E-1"}),
-    [](const ::testing::TestParamInfo<SameFileCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, BatchFiles,
+                         ::testing::Values(SameFileCase{"h33_by_name", "H33", "1", "T12", "0,0,10"},
+                                           SameFileCase{"h55_by_number", "2", "2", "T5", "-10,0,5"},
+                                           SameFileCase{"tool_of_45_characters", "h55", "2", std::string(45, 'K'),
+                                                        "1,2,3"},
+                                           SameFileCase{"many_decimals", "1", "1", "T",
+                                                        "0.1249999963,16777217.000000000000000000000000000001,-0"},
+                                           SameFileCase{"exponents_and_signs", "H55", "2", "T", "1e2,+.5,-2.5E-1"}),
+                         case_name<SameFileCase>);
 
 TEST(BatchConsole, BlockMessagesAreDiagnosticsWithTheirLines)
 {
@@ -219,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClashCase{"one_output_by_two_names", {"A.1.TXT", "./A.2.TXT"}, "A.1.TXT and ./A.2.TXT"},
         ClashCase{"output_is_an_input", {"P.TXT", "P_t.dat"}, "P.TXT would write P_t.dat"},
         ClashCase{"output_is_an_input_by_a_link", {"LINK.TXT", "P.TXT"}, "which is LINK.TXT"}),
-    [](const ::testing::TestParamInfo<ClashCase>& info) { return std::string(info.param.name); });
+    case_name<ClashCase>);
 
 // Conversions at once give what conversions one by one give, reported in
 // the order given.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/case_name.h"
 #include "support/expected_console.h"
 #include "support/pty_run.h"
 #include "support/run_binary.h"
@@ -61,16 +62,16 @@ TEST_P(TerminalCharset, ShowsTheDialogue)
     EXPECT_EQ(dir.read(c.output_name), part_file);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locales, TerminalCharset,
-    ::testing::Values(CharsetCase{"utf8_terminal", "LANG=C.UTF-8", "P.TXT", "P_t.dat",
-                                  utf8_prompts() + "x=y=z=" + utf8_closing("P_t.dat")},
-                      CharsetCase{"utf8_name_passes_through", "LC_ALL=C.UTF-8", "ДЕТАЛЬ.TXT", "ДЕТАЛЬ_t.dat",
-                                  utf8_prompts() + "x=y=z=" + utf8_closing("ДЕТАЛЬ_t.dat")},
-                      // The C locale has no Cyrillic letters: the bytes go out as they are.
-                      CharsetCase{"no_cyrillic_in_the_c_locale", "LC_ALL=C", "P.TXT", "P_t.dat",
-                                  completed_console("P_t.dat")}),
-    [](const ::testing::TestParamInfo<CharsetCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Locales, TerminalCharset,
+                         ::testing::Values(CharsetCase{"utf8_terminal", "LANG=C.UTF-8", "P.TXT", "P_t.dat",
+                                                       utf8_prompts() + "x=y=z=" + utf8_closing("P_t.dat")},
+                                           CharsetCase{"utf8_name_passes_through", "LC_ALL=C.UTF-8", "ДЕТАЛЬ.TXT",
+                                                       "ДЕТАЛЬ_t.dat",
+                                                       utf8_prompts() + "x=y=z=" + utf8_closing("ДЕТАЛЬ_t.dat")},
+                                           // The C locale has no Cyrillic letters: the bytes go out as they are.
+                                           CharsetCase{"no_cyrillic_in_the_c_locale", "LC_ALL=C", "P.TXT", "P_t.dat",
+                                                       completed_console("P_t.dat")}),
+                         case_name<CharsetCase>);
 
 struct SlipCase {
     const char* name;
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                                (ask_start + "x=y=z=" + bad_coordinate + "z=")},
                       SlipCase{"a_coordinate_beyond_single_precision", "2 T5 10 1e39\n0 20\n",
                                (ask_start + "x=y=" + bad_coordinate + "y=z=")}),
-    [](const ::testing::TestParamInfo<SlipCase>& info) { return std::string(info.param.name); });
+    case_name<SlipCase>);
 
 // A script run from an interactive shell: the replies come from a pipe, the
 // terminal is still there. Nobody will press a key, so the run ends at once,

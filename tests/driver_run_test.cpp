@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/case_name.h"
 #include "support/expected_console.h"
 #include "support/pty_run.h"
 #include "support/run_binary.h"
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                   " 2 T123456789012345678901234567890123456789012345 4 5 6", "T12345678901234567890123456789012345678",
                   "4.00,5.00,6.00", "512.0"},
         ReplyCase{"controller_and_tool_on_the_menu_line", " 2 T5\n1 2 3", "T5", "1.00,2.00,3.00", "512.0"}),
-    [](const ::testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
+    case_name<ReplyCase>);
 
 TEST(ConverterRun, SingleRoundingOfALongCoordinateReply)
 {
@@ -266,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"nul_ends_the_text_of_its_block", std::string("X100\0Y500\nY100\n", 15),
                                "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,1.00,20.00\r\n"},
                       TextCase{"lone_cr_is_an_ordinary_byte", "X100\rY100\rZ100\r", "      GOTO/1.00,1.00,21.00\r\n"}),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+    case_name<TextCase>);
 
 TEST(ConverterRun, StartPointIsWrittenUnshifted)
 {

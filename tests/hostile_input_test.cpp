@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/cl_syntax.h"
 #include "support/console_syntax.h"
 #include "support/expected_console.h"
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "not at the height of its SURFACE"},
                       SyntaxCase{"unknown_statement", "      GODLT/1.00,2.00,3.00\r\n", "no statement"},
                       SyntaxCase{"fini_with_a_line_end", "      FINI\r\n", "FINI followed by a line end"}),
-    [](const ::testing::TestParamInfo<SyntaxCase>& info) { return std::string(info.param.name); });
+    case_name<SyntaxCase>);
 
 TEST(HostileSyntaxCheck, JudgesTheOpeningAndTheEnd)
 {
@@ -380,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
                     whole_chain_under_the_bound},
         ProgramCase{"radius_just_over_the_chain_bound", [] { return quarter_arc("7000000000000"); }, replies_h55,
                     no_chain_over_the_bound}),
-    [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
+    case_name<ProgramCase>);
 
 // --- Line ends and Ctrl-Z where one 64 KiB read of the text meets the next ---
 
@@ -477,7 +478,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        std::string lead = moves(read_size - 300, "\n");
                                        return lead + padded("X1", 250) + "Y3\n" + moves(9000, "\n");
                                    }}),
-    [](const ::testing::TestParamInfo<SameFileCase>& info) { return std::string(info.param.name); });
+    case_name<SameFileCase>);
 
 // --- Replies that stop short -------------------------------------------------
 
@@ -528,7 +529,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogue, HostileRepliesCut,
                                            CutCase{"before_x", "P.TXT 2 T5", asked_x.c_str(), opening_only},
                                            CutCase{"before_y", "P.TXT 2 T5 -5", asked_y.c_str(), opening_only},
                                            CutCase{"before_z", "P.TXT 2 T5\n-5\n2\n", asked_z.c_str(), opening_only}),
-                         [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+                         case_name<CutCase>);
 
 TEST(HostileFiles, DiskFullInTheMiddleOfALongRunIsReported)
 {
@@ -633,13 +634,14 @@ TEST_P(HostileReadError, StopsWithoutFini)
     EXPECT_GE(statements(run.file, "      GOTO/").size() + 1, complete_lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reads, HostileReadError,
-    ::testing::Values(ReadErrorCase{"at_the_first_byte", 0}, ReadErrorCase{"inside_the_first_line", 1},
-                      ReadErrorCase{"right_after_a_line_end", 3000}, ReadErrorCase{"inside_a_line", 3001},
-                      ReadErrorCase{"inside_the_second_read", 70001},
-                      ReadErrorCase{"after_the_last_byte", std::string::npos}),
-    [](const ::testing::TestParamInfo<ReadErrorCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reads, HostileReadError,
+                         ::testing::Values(ReadErrorCase{"at_the_first_byte", 0},
+                                           ReadErrorCase{"inside_the_first_line", 1},
+                                           ReadErrorCase{"right_after_a_line_end", 3000},
+                                           ReadErrorCase{"inside_a_line", 3001},
+                                           ReadErrorCase{"inside_the_second_read", 70001},
+                                           ReadErrorCase{"after_the_last_byte", std::string::npos}),
+                         case_name<ReadErrorCase>);
 
 // A file system may report a lost write only when the file is closed
 // (a network share, a full quota): that is a failed write too.

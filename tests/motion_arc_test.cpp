@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/expected_console.h"
 
 namespace {
@@ -334,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "GOTO/15.81,0.00,0.00", "GOTO/16.49,-1.81,0.00", "GOTO/17.32,-3.57,0.00", "GOTO/18.29,-5.25,0.00",
                  "GOTO/19.40,-6.85,0.00", "GOTO/20.42,-8.12,0.00"},
                 ""}),
-    [](const ::testing::TestParamInfo<ArcCase>& info) { return std::string(info.param.name); });
+    case_name<ArcCase>);
 
 // Arcs of tens to hundreds of chain points, each compared with the whole file
 // kept in fixtures/arcs/<name>.dat. A start or end straight above, below,
@@ -388,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArcFileCase{"counter_clockwise_quarter_of_27_mm_from_the_bottom", "G03 X2680 Y2680 J2680\n"},
         ArcFileCase{"clockwise_quarter_of_26_mm_from_the_bottom", "G02 X-2606 Y2606 J2606\n"},
         ArcFileCase{"clockwise_quarter_of_66_mm_from_the_top", "G02 X6597 Y-6597 J6597\n"}),
-    [](const ::testing::TestParamInfo<ArcFileCase>& info) { return std::string(info.param.name); });
+    case_name<ArcFileCase>);
 
 // Numbers of one statement, e.g. "GOTO/1.00,2.00,3.00" gives {1, 2, 3}.
 std::vector<double> statement_values(const std::string& line)

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "support/case_name.h"
 #include "support/expected_console.h"
 
 namespace {
@@ -70,6 +71,6 @@ INSTANTIATE_TEST_SUITE_P(
                      "      GOTO/1.00,0.00,20.00\r\n      GOTO/1.00,0.00,0.00\r\n", ""},
         DispatchCase{"blocks_without_coordinates_reset_between_blocks", "2 T 0 0 0", "0.00,0.00,0.00",
                      "N10\n%\nX100\n\nY100\n", "      GOTO/1.00,0.00,0.00\r\n      GOTO/1.00,1.00,0.00\r\n", ""}),
-    [](const ::testing::TestParamInfo<DispatchCase>& info) { return std::string(info.param.name); });
+    case_name<DispatchCase>);
 
 } // namespace

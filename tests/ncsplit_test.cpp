@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/run_binary.h"
 
 namespace fs = std::filesystem;
@@ -295,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                   20,
                   15,
                   180}),
-    [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+    case_name<SplitCase>);
 
 // --- Blocks left as they are ---------------------------------------------
 
@@ -344,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
         LeftCase{"rest_of_a_long_line", "(" + long_comment + ") G03 X-3500 Y500 I2000 J1500\n",
                  "PART.TXT:1:99: left unchanged: the block is not a whole line of its own (longer than 98 bytes, or a "
                  "NUL or Ctrl-Z byte)\n"}),
-    [](const ::testing::TestParamInfo<LeftCase>& info) { return std::string(info.param.name); });
+    case_name<LeftCase>);
 
 // --- Line ends -----------------------------------------------------------
 
@@ -378,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineEndCase{"blocks_the_converter_follows_stay",
                                   "G03 X-500 Y500 I500\r\n\r\nG02 X500 Y-500 J500\n \t\n",
                                   "G03 X-500 Y500 I500\r\n\r\nG02 X500 Y-500 J500\n \t\n"}),
-    [](const ::testing::TestParamInfo<LineEndCase>& info) { return std::string(info.param.name); });
+    case_name<LineEndCase>);
 
 // --- A generated round trip ----------------------------------------------
 
@@ -534,7 +535,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"three_names", {"PART.TXT", "A", "B"}, 2, "ncsplit: too many file names\n"},
         UsageCase{"missing_program", {"NONE.TXT", "FIXED.TXT"}, 2, "ncsplit: cannot open the part program NONE.TXT\n"},
         UsageCase{"program_a_directory", {".", "FIXED.TXT"}, 2, "ncsplit: . is a directory"}),
-    [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+    case_name<UsageCase>);
 
 TEST(NcsplitOptions, HelpNamesTheUsageAndTheStatuses)
 {
@@ -583,7 +584,7 @@ INSTANTIATE_TEST_SUITE_P(
                           [](const ScratchDir& d) { fs::create_hard_link(d.path / "PART.TXT", d.path / "LINK.TXT"); }},
                       SameFileCase{"symbolic_link", "LINK.TXT",
                                    [](const ScratchDir& d) { fs::create_symlink("PART.TXT", d.path / "LINK.TXT"); }}),
-    [](const ::testing::TestParamInfo<SameFileCase>& info) { return std::string(info.param.name); });
+    case_name<SameFileCase>);
 
 TEST(NcsplitWriteFailure, AFullDeviceBehindALinkIsAnError)
 {

@@ -12,10 +12,9 @@
 #include <string>
 
 #include "clview/svg_layout.h"
+#include "support/case_name.h"
 
 namespace {
-
-template <typename Case> std::string case_name(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
 
 // Exact but for the roundings of a few operations.
 void expect_close(double actual, double expected, const char* what)
