@@ -65,4 +65,24 @@ TEST(WindowsConsole, TakesACyrillicNameFromAPipeInTheAnsiCodePage)
               cl_opening("T5", "0.00,0.00,20.00") + "      GOTO/1.00,0.00,20.00\r\n" + cl_end);
 }
 
+// The batch form's names come from the command line, in the ANSI code page,
+// even when standard input is a console window and typed names would be in
+// the console's code page.
+TEST(WindowsConsole, TakesACyrillicNameFromTheCommandLineAtAConsole)
+{
+    if (!testing_windows_build()) GTEST_SKIP() << "the Windows build is not under test";
+    if (!russian_locale_installed()) GTEST_SKIP() << "no ru_RU.UTF-8 locale for wine's Russian code pages";
+    ScratchDir dir;
+    dir.write("ДЕТАЛЬ.TXT", "X100\n");
+    PtyOptions options;
+    options.args = {"-c", "2", "-t", "T5", "-s", "0,0,20", "ДЕТАЛЬ.TXT"};
+    options.environment = {"LC_ALL=ru_RU.UTF-8"};
+    PtyRun run = pty_start(dir.path, NC2CL_BINARY, options);
+    EXPECT_TRUE(pty_exits_within(run, 30000)) << run.shown;
+    EXPECT_EQ(pty_finish(run), 0) << run.shown;
+    EXPECT_NE(run.shown.find("Файл ДЕТАЛЬ_t.dat записан на диск!"), std::string::npos) << run.shown;
+    EXPECT_EQ(dir.read("ДЕТАЛЬ_t.dat"),
+              cl_opening("T5", "0.00,0.00,20.00") + "      GOTO/1.00,0.00,20.00\r\n" + cl_end);
+}
+
 } // namespace

@@ -34,7 +34,7 @@ bool outputs_clash(const std::vector<std::string>& files)
     std::map<FileIdentity, std::size_t> inputs;
     for (std::size_t i = 0; i < files.size(); ++i) {
         FileIdentity identity{};
-        if (platform_file_identity(files[i].c_str(), identity)) inputs.emplace(identity, i);
+        if (platform_file_identity(files[i].c_str(), NameSource::command_line, identity)) inputs.emplace(identity, i);
     }
     std::map<fs::path, std::size_t> writers;
     bool clash = false;
@@ -48,7 +48,7 @@ bool outputs_clash(const std::vector<std::string>& files)
             clash = true;
         }
         FileIdentity identity{};
-        if (!platform_file_identity(output.c_str(), identity)) continue;
+        if (!platform_file_identity(output.c_str(), NameSource::command_line, identity)) continue;
         const auto input = inputs.find(identity);
         if (input != inputs.end()) {
             std::fprintf(stderr, "nc2cl: %s would write %s, which is %s, an input of this run; nothing was converted\n",
@@ -108,8 +108,8 @@ int run_batch(const CommandLine& line)
     if (outputs_clash(files)) return exit_failed;
 
     const FileAnswers answers{line.controller, line.tool, line.start_x, line.start_y, line.start_z};
-    const TextRecoder out = platform_text_recoder(stdout);
-    const TextRecoder err = platform_text_recoder(stderr);
+    const TextRecoder out = platform_text_recoder(stdout, NameSource::command_line);
+    const TextRecoder err = platform_text_recoder(stderr, NameSource::command_line);
     std::atomic<long> blocks{0};
     std::atomic<std::size_t> next{0};
     Results results;

@@ -5,7 +5,7 @@
 
 #include "driver/platform.h"
 
-std::FILE* platform_open_part_program(const char* name)
+std::FILE* platform_open_part_program(const char* name, NameSource)
 {
     // A directory opens for reading on this system but holds no program.
     std::error_code error;
@@ -13,9 +13,9 @@ std::FILE* platform_open_part_program(const char* name)
     return std::fopen(name, "rb");
 }
 
-std::FILE* platform_create_cl_file(const char* name) { return std::fopen(name, "wb"); }
+std::FILE* platform_create_cl_file(const char* name, NameSource) { return std::fopen(name, "wb"); }
 
-bool platform_file_identity(const char* name, FileIdentity& identity)
+bool platform_file_identity(const char* name, NameSource, FileIdentity& identity)
 {
     struct stat status {};
     if (::stat(name, &status) != 0) return false;

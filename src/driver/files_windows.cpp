@@ -3,16 +3,16 @@
 #include <cwchar>
 #include <string>
 
+#include "driver/name_code_page_windows.h"
 #include "driver/platform.h"
 
 namespace {
 
-// A name as the operator typed it (in the console's input code page) or
-// as the command line gave it (in the ANSI code page), in UTF-16 for the
-// wide-character file interface, so that a Cyrillic name opens its file.
-std::wstring wide_name(const char* name)
+// A name in UTF-16 for the wide-character file interface, so that a
+// Cyrillic name opens its file.
+std::wstring wide_name(const char* name, NameSource source)
 {
-    const UINT code_page = platform_is_terminal(stdin) ? GetConsoleCP() : CP_ACP;
+    const UINT code_page = name_code_page(source);
     const int length = MultiByteToWideChar(code_page, 0, name, -1, nullptr, 0);
     if (length <= 0) return {};
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
@@ -23,9 +23,9 @@ std::wstring wide_name(const char* name)
 
 } // namespace
 
-std::FILE* platform_open_part_program(const char* name)
+std::FILE* platform_open_part_program(const char* name, NameSource source)
 {
-    const std::wstring wide = wide_name(name);
+    const std::wstring wide = wide_name(name, source);
     if (wide.empty()) return nullptr;
     // A directory holds no program.
     const DWORD attributes = GetFileAttributesW(wide.c_str());
@@ -33,16 +33,16 @@ std::FILE* platform_open_part_program(const char* name)
     return _wfopen(wide.c_str(), L"rb");
 }
 
-std::FILE* platform_create_cl_file(const char* name)
+std::FILE* platform_create_cl_file(const char* name, NameSource source)
 {
-    const std::wstring wide = wide_name(name);
+    const std::wstring wide = wide_name(name, source);
     if (wide.empty()) return nullptr;
     return _wfopen(wide.c_str(), L"wb");
 }
 
-bool platform_file_identity(const char* name, FileIdentity& identity)
+bool platform_file_identity(const char* name, NameSource source, FileIdentity& identity)
 {
-    const std::wstring wide = wide_name(name);
+    const std::wstring wide = wide_name(name, source);
     if (wide.empty()) return false;
     HANDLE file = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);

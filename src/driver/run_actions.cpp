@@ -5,9 +5,9 @@
 
 namespace {
 
-std::FILE* open_part_program(void*, const char* name) { return platform_open_part_program(name); }
+std::FILE* open_part_program(void*, const char* name) { return platform_open_part_program(name, NameSource::typed); }
 
-std::FILE* create_cl_file(void*, const char* name) { return platform_create_cl_file(name); }
+std::FILE* create_cl_file(void*, const char* name) { return platform_create_cl_file(name, NameSource::typed); }
 
 void wait_for_key(void*) { platform_wait_for_key(); }
 
@@ -16,5 +16,5 @@ void wait_for_key(void*) { platform_wait_for_key(); }
 RunActions system_run_actions()
 {
     return {nullptr,      open_part_program,           create_cl_file,
-            wait_for_key, platform_is_terminal(stdin), platform_text_recoder(stdout)};
+            wait_for_key, platform_is_terminal(stdin), platform_text_recoder(stdout, NameSource::typed)};
 }

@@ -82,11 +82,11 @@ bool recode(void*, std::string_view text, std::string& out)
 
 bool platform_is_terminal(std::FILE* stream) { return ::isatty(fileno(stream)) == 1; }
 
-TextRecoder platform_text_recoder(std::FILE* stream)
+TextRecoder platform_text_recoder(std::FILE* stream, NameSource)
 {
     if (!platform_is_terminal(stream)) return {};
     std::lock_guard<std::mutex> hold(charset_use);
     open_charset();
     if (charset.from_cp866 == reinterpret_cast<iconv_t>(-1)) return {};
-    return {nullptr, recode, nullptr, nullptr};
+    return {nullptr, recode, nullptr, nullptr, nullptr};
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "driver/name_code_page_windows.h"
 #include "driver/platform.h"
 
 namespace {
@@ -44,8 +45,13 @@ bool to_utf8(UINT code_page, std::string_view text, std::string& out)
 
 bool recode_own(void*, std::string_view text, std::string& out) { return to_utf8(866, text, out); }
 
-// The names the operator typed are in the console's input code page.
-bool recode_typed(void*, std::string_view bytes, std::string& out) { return to_utf8(GetConsoleCP(), bytes, out); }
+// Bytes from outside: file names in the code page they came in, a block's
+// text as the console's code page shows it.
+bool recode_console_bytes(void*, std::string_view bytes, std::string& out)
+{
+    return to_utf8(GetConsoleCP(), bytes, out);
+}
+bool recode_ansi_bytes(void*, std::string_view bytes, std::string& out) { return to_utf8(CP_ACP, bytes, out); }
 
 // WriteConsoleW shows the letters whatever code page the console is set to.
 void write_console(void*, std::FILE* out, std::string_view text)
@@ -72,8 +78,9 @@ bool platform_is_terminal(std::FILE* stream)
     return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 }
 
-TextRecoder platform_text_recoder(std::FILE* stream)
+TextRecoder platform_text_recoder(std::FILE* stream, NameSource names)
 {
     if (!platform_is_terminal(stream)) return {};
-    return {nullptr, recode_own, recode_typed, write_console};
+    return {nullptr, recode_own, name_in_console_code_page(names) ? recode_console_bytes : recode_ansi_bytes,
+            recode_console_bytes, write_console};
 }

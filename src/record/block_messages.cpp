@@ -47,13 +47,13 @@ void report_full_circle(ConversionState& state)
     Console& console = state.console;
     if (!one_line_form) {
         console_text(console, msg_full_circle);
-        console_bytes(console, state.block_text);
+        console_program_text(console, state.block_text);
         console_text(console, msg_remove_block);
         return;
     }
     console_text(console, text_on_one_line(msg_full_circle));
     console_bytes(console, " ");
-    console_bytes(console, text_on_one_line(state.block_text));
+    console_program_text(console, text_on_one_line(state.block_text));
     console_bytes(console, " ");
     console_text(console, text_on_one_line(msg_remove_block));
     console_bytes(console, "\n");

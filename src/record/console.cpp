@@ -46,15 +46,26 @@ void console_text(Console& console, std::string_view text)
     put(console, text);
 }
 
-void console_bytes(Console& console, std::string_view bytes)
+namespace {
+
+void put_outside(Console& console, bool (*recode)(void*, std::string_view, std::string&), std::string_view bytes)
 {
     if (console.collected == nullptr && console.out == nullptr) return;
     std::string recoded;
-    if (console.recoder.recode_outside != nullptr &&
-        console.recoder.recode_outside(console.recoder.context, bytes, recoded)) {
-        bytes = recoded;
-    }
+    if (recode != nullptr && recode(console.recoder.context, bytes, recoded)) bytes = recoded;
     put(console, bytes);
+}
+
+} // namespace
+
+void console_bytes(Console& console, std::string_view bytes)
+{
+    put_outside(console, console.recoder.recode_outside, bytes);
+}
+
+void console_program_text(Console& console, std::string_view bytes)
+{
+    put_outside(console, console.recoder.recode_program_text, bytes);
 }
 
 void console_flush(Console& console)

@@ -17,8 +17,10 @@ struct TextRecoder {
     // One of the converter's own texts in the screen's character set, into
     // `out`; false when it cannot be recoded.
     bool (*recode)(void* context, std::string_view cp866_text, std::string& out);
-    // Bytes from outside (a typed name, a block's text) likewise.
+    // Bytes from outside (the file names of the run) likewise.
     bool (*recode_outside)(void* context, std::string_view bytes, std::string& out);
+    // A block's text from the part program likewise.
+    bool (*recode_program_text)(void* context, std::string_view bytes, std::string& out);
     // Puts recoded text on the screen, where a stream cannot.
     void (*write)(void* context, std::FILE* out, std::string_view text);
 };
@@ -47,8 +49,12 @@ void console_collect(Console& console, std::string* collected, TextRecoder recod
 // One of the converter's own texts.
 void console_text(Console& console, std::string_view text);
 
-// Bytes from outside the program, as they are.
+// Bytes from outside the program, as they are: a file name, or punctuation
+// around one.
 void console_bytes(Console& console, std::string_view bytes);
+
+// The text of a block of the part program, as it stands there.
+void console_program_text(Console& console, std::string_view bytes);
 
 // Everything said so far is on the screen: before a reply is read, and
 // before the run ends.
