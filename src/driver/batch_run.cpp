@@ -117,7 +117,8 @@ int run_batch(const CommandLine& line)
     results.ready.assign(files.size(), false);
 
     std::vector<std::thread> workers;
-    for (std::size_t j = 0; j < job_count(line); ++j) {
+    const std::size_t jobs = job_count(line);
+    for (std::size_t j = 0; j < jobs; ++j) {
         workers.emplace_back([&] {
             for (std::size_t i = next++; i < files.size(); i = next++) {
                 FileOutcome outcome = convert_file(files[i], answers, out, err, blocks);

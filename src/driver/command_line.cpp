@@ -29,14 +29,21 @@ bool read_controller(std::string_view text, int& controller)
     return true;
 }
 
-// A start coordinate exactly as the dialogue reads a typed one, and nothing
-// else: the whole text must be the number.
-bool read_coordinate(std::string_view text, float& value)
+// One word as the dialogue takes a reply: not empty, no white space in it.
+bool one_word(std::string_view text)
 {
     if (text.empty()) return false;
     for (char c : text) {
         if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r') return false;
     }
+    return true;
+}
+
+// A start coordinate exactly as the dialogue reads a typed one, and nothing
+// else: the whole text must be the number.
+bool read_coordinate(std::string_view text, float& value)
+{
+    if (!one_word(text)) return false;
     ConsoleInput in{};
     console_input_attach_text(in, text);
     float read = 0;
@@ -63,10 +70,7 @@ bool read_start(std::string_view text, CommandLine& line)
 // A tool name the dialogue could have taken: one word, cut to 39 characters.
 bool read_tool(std::string_view text, std::string& tool)
 {
-    if (text.empty()) return false;
-    for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r') return false;
-    }
+    if (!one_word(text)) return false;
     tool = std::string(text.substr(0, tool_capacity - 1));
     return true;
 }
