@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "blocks/interpret_block.h"
+#include "clfile/statements.h"
 #include "motion/emit_motion.h"
 
 namespace {
@@ -76,4 +77,18 @@ bool convert_all_blocks(ConversionState& state, const BlockWatch* watch)
         if (in.failed) return false;
     }
     return true;
+}
+
+ProgramEnd convert_program(ConversionState& state, const BlockWatch* watch)
+{
+    const bool read = convert_all_blocks(state, watch);
+    if (!read) {
+        // A read error is never taken for the end of the program.
+        cl_output_abandon(state.output_file);
+        text_input_close(state.input_file);
+        return ProgramEnd::read_failed;
+    }
+    write_end_statement(state.output_file);
+    text_input_close(state.input_file);
+    return cl_output_close(state.output_file) ? ProgramEnd::written : ProgramEnd::write_failed;
 }

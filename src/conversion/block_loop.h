@@ -29,3 +29,14 @@ bool convert_block(ConversionState& state, char* block, const BlockWatch* watch 
 // the part program failed: the rest of the program is then unknown and
 // nothing more is converted.
 bool convert_all_blocks(ConversionState& state, const BlockWatch* watch = nullptr);
+
+// How the conversion of a whole part program ended.
+enum class ProgramEnd {
+    written,      // every block converted, FINI written, the file closed
+    read_failed,  // a read failed: the file is left without FINI, so that it cannot pass for a complete one
+    write_failed, // the file could not be written in full
+};
+
+// Converts every block of state.input_file into state.output_file and ends
+// the file as the outcome deserves; both files are closed afterwards.
+ProgramEnd convert_program(ConversionState& state, const BlockWatch* watch = nullptr);

@@ -104,20 +104,12 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
 
     BlockCount count{&blocks_done, 0};
     const BlockWatch watch{&count, nullptr, count_block};
-    const bool read = convert_all_blocks(*state, &watch);
+    const ProgramEnd end = convert_program(*state, &watch);
     blocks_done.fetch_add(count.pending, std::memory_order_relaxed);
-    if (!read) {
-        // Never taken for the end of the program: the file stays without FINI.
-        cl_output_abandon(state->output_file);
-        text_input_close(state->input_file);
-        refuse(closing, input_name, msg_input_read_error);
-        return outcome;
-    }
-    write_end_statement(state->output_file);
-    text_input_close(state->input_file);
-    if (!cl_output_close(state->output_file)) {
-        refuse(closing, state->output_name, msg_output_not_written);
-        return outcome;
+    switch (end) {
+    case ProgramEnd::written: break;
+    case ProgramEnd::read_failed: refuse(closing, input_name, msg_input_read_error); return outcome;
+    case ProgramEnd::write_failed: refuse(closing, state->output_name, msg_output_not_written); return outcome;
     }
     console_text(closing, text_on_one_line(msg_file_written_before_name));
     console_bytes(closing, state->output_name);

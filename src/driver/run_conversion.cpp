@@ -93,16 +93,6 @@ int stop_at_end_of_input(ConversionState& state)
     return exit_failed;
 }
 
-// A read error is never taken for the end of the program: the run stops
-// without FINI, so that the partial file cannot pass for a complete one.
-int stop_on_read_error(ConversionState& state)
-{
-    ask(state, msg_input_read_error);
-    cl_output_abandon(state.output_file);
-    text_input_close(state.input_file);
-    return exit_failed;
-}
-
 } // namespace
 
 void derive_output_name(ConversionState& state)
@@ -171,13 +161,10 @@ int run_conversion(ConversionState& state, std::FILE* console_in, std::FILE* con
     if (!read_start_point(dialogue)) return stop_at_end_of_input(state);
     write_start_statement(state.output_file, state.prev_x, state.prev_y, state.prev_z);
 
-    if (!convert_all_blocks(state)) return stop_on_read_error(state);
-
-    write_end_statement(state.output_file);
-    text_input_close(state.input_file);
-    if (!cl_output_close(state.output_file)) {
-        ask(state, msg_output_not_written);
-        return exit_failed;
+    switch (convert_program(state)) {
+    case ProgramEnd::written: break;
+    case ProgramEnd::read_failed: ask(state, msg_input_read_error); return exit_failed;
+    case ProgramEnd::write_failed: ask(state, msg_output_not_written); return exit_failed;
     }
     console_text(state.console, msg_file_written_before_name);
     console_bytes(state.console, state.output_name);
