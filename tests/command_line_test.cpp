@@ -1,10 +1,18 @@
 // The converter's command line through the real binary: help, version,
 // usage errors, and the batch form, whose files are those the dialogue
 // writes for the same answers.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "support/case_name.h"
@@ -253,36 +261,84 @@ TEST(BatchJobs, OneJobAndEightGiveTheSameFilesAndConsole)
     EXPECT_EQ(serial.out.find(cp866("Файл P0_t.dat")), 0u);
 }
 
-// Enough arcs that a conversion of them takes more than a second.
-std::string long_program()
-{
-    std::string program;
-    for (int i = 0; i < 100000; ++i) program += "G03 X-50000 Y50000 I50000\nG02 X50000 Y-50000 J50000\n";
-    return program;
-}
+// A part program that arrives slowly, through a named pipe: one block at
+// once and the other after `delay`, so that its conversion outlasts the
+// progress line's first second on any machine.
+class SlowProgram {
+public:
+    SlowProgram(const std::filesystem::path& path, std::chrono::milliseconds delay)
+    {
+        if (::mkfifo(path.c_str(), 0600) != 0) {
+            ADD_FAILURE() << "no named pipe " << path;
+            return;
+        }
+        writer_ = std::thread([path, delay] {
+            // Opened without blocking, once the converter reads it; a run that
+            // never opens it leaves the writer after ten seconds.
+            int fd = -1;
+            for (int tries = 0; fd < 0 && tries < 1000; ++tries) {
+                fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (fd < 0) return;
+            write_all(fd, "X100\n");
+            std::this_thread::sleep_for(delay);
+            write_all(fd, "Y100\n");
+            ::close(fd);
+        });
+    }
+    ~SlowProgram()
+    {
+        if (writer_.joinable()) writer_.join();
+    }
+
+private:
+    static void write_all(int fd, std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+            if (n < 0 && errno == EAGAIN) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            if (n <= 0) return;
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+
+    std::thread writer_;
+};
+
+const std::string slow_file =
+    cl_opening("T", "0.00,0.00,0.00") + "      GOTO/1.00,0.00,0.00\r\n      GOTO/1.00,1.00,0.00\r\n" + cl_end;
 
 TEST(BatchProgress, NeverWrittenWhereNoTerminalReadsIt)
 {
     ScratchDir dir;
-    const std::string program = long_program();
-    dir.write("A.TXT", program);
-    dir.write("B.TXT", program);
-    CommandRun run = run_command(dir.path, {"-c", "2", "-t", "T", "-s", "0,0,0", "-j", "1", "A.TXT", "B.TXT"});
+    dir.write("B.TXT", "X100\nY100\n");
+    CommandRun run;
+    {
+        SlowProgram slow(dir.path / "A.TXT", std::chrono::milliseconds(1500));
+        run = run_command(dir.path, {"-c", "2", "-t", "T", "-s", "0,0,0", "-j", "1", "A.TXT", "B.TXT"});
+    }
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.err, "");
+    EXPECT_EQ(dir.read("A_t.dat"), slow_file);
 }
 
 TEST(BatchProgress, ShownAndErasedOnATerminal)
 {
     ScratchDir dir;
-    const std::string program = long_program();
-    dir.write("A.TXT", program);
-    dir.write("B.TXT", program);
+    dir.write("B.TXT", "X100\nY100\n");
     PtyOptions options;
     options.args = {"-c", "2", "-t", "T", "-s", "0,0,0", "-j", "1", "A.TXT", "B.TXT"};
     options.environment = {"LC_ALL=C"};
-    PtyRun run = pty_start(dir.path, NC2CL_BINARY, options);
-    EXPECT_EQ(pty_finish(run, 120000), 0);
+    PtyRun run;
+    {
+        SlowProgram slow(dir.path / "A.TXT", std::chrono::milliseconds(1500));
+        run = pty_start(dir.path, NC2CL_BINARY, options);
+        EXPECT_EQ(pty_finish(run, 120000), 0);
+    }
     EXPECT_NE(run.shown.find("\r0 of 2 files, "), std::string::npos) << run.shown;
     EXPECT_NE(run.shown.find(" blocks/s\x1b[K"), std::string::npos);
     // Each file's line stands on a clean line, and nothing is left after the last.
@@ -290,6 +346,7 @@ TEST(BatchProgress, ShownAndErasedOnATerminal)
     EXPECT_NE(run.shown.find("\r\x1b[K" + cp866("Файл A_t.dat")), std::string::npos);
     ASSERT_GE(run.shown.size(), last.size());
     EXPECT_EQ(run.shown.substr(run.shown.size() - last.size()), last);
+    EXPECT_EQ(dir.read("A_t.dat"), slow_file);
 }
 
 } // namespace
