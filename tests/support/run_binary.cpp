@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -38,6 +40,8 @@ void ScratchDir::write(const std::string& name, std::string_view bytes) const
 std::string ScratchDir::read(const std::string& name) const
 {
     std::ifstream file(path / name, std::ios::binary);
+    // A file that is not there is no empty file: the test that expects one fails.
+    if (!file) ADD_FAILURE() << "no file " << name << " in the scratch directory";
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();

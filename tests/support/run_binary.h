@@ -33,6 +33,7 @@ struct ScratchDir {
     ScratchDir& operator=(const ScratchDir&) = delete;
 
     void write(const std::string& name, std::string_view bytes) const;
+    // The bytes of a file of the directory; a missing file fails the test.
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
 
