@@ -346,7 +346,8 @@ TEST_P(ClviewWordCheck, NamesWhatTheConverterReadsOtherwise)
     EXPECT_NE(run.out.find("\n  the file is exactly what nc2cl writes for this program:"), std::string::npos)
         << run.out;
     EXPECT_EQ(section(run.out, "Word check:"), lines(c.report));
-    // Nothing else is reported in these programs: the words decide the status.
+    // The status is 1 when the words or the arcs report anything; a code in a
+    // comment or a rapid move in arc mode changes the arcs too.
     EXPECT_NE(run.out.find("\nArc check: "), std::string::npos);
     const bool arcs_clean = section(run.out, "Arc check:").find("none reported") != std::string::npos;
     EXPECT_EQ(run.exit_status, c.report.size() > 1 || !arcs_clean ? 1 : 0) << run.out;
