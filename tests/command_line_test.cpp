@@ -22,11 +22,6 @@
 
 namespace {
 
-std::size_t files_in(const ScratchDir& dir)
-{
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path), {}));
-}
-
 TEST(CommandLine, HelpIsAUsageTextOnStandardOutput)
 {
     for (const char* option : {"--help", "-h"}) {
@@ -75,7 +70,7 @@ TEST_P(UsageErrors, NameTheOptionAndTouchNoFile)
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, std::string("nc2cl: ") + c.error + "; see nc2cl --help\n");
-    EXPECT_EQ(files_in(dir), 1u);
+    EXPECT_EQ(dir.names().size(), 1u);
 }
 
 const std::vector<std::string> answers = {"-c", "1", "-t", "T1", "-s", "0,0,0"};
@@ -194,7 +189,7 @@ TEST(BatchConsole, ANameTooLongIsRefusedAsInTheDialogue)
     CommandRun run = run_command(dir.path, {"-c", "2", "-t", "T", "-s", "0,0,0", long_name});
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.out, long_name + cp866(": Слишком длинное имя входного файла!\n"));
-    EXPECT_EQ(files_in(dir), 1u);
+    EXPECT_EQ(dir.names().size(), 1u);
 }
 
 struct ClashCase {

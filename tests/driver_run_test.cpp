@@ -191,7 +191,7 @@ TEST(ConverterRefusals, InputNameLongerThan79Characters)
     BinaryRun refused = run_binary(dir.path, name80 + " 2 T5 0 0 0\n");
     EXPECT_EQ(refused.exit_status, 1);
     EXPECT_EQ(refused.console, cp866("\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n Слишком длинное имя входного файла!\n"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+    EXPECT_EQ(dir.names().size(), 1u);
 
     // 79 characters is a name like any other; this one names no file.
     BinaryRun missing = run_binary(dir.path, name79 + " 2 T5 0 0 0\n");

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "support/case_name.h"
 #include "support/expected_console.h"
+#include "support/run_binary.h"
 
 namespace {
 
@@ -352,10 +352,7 @@ class ArcFileConversion : public ::testing::TestWithParam<ArcFileCase> {};
 
 std::string arc_fixture(const std::string& name)
 {
-    std::ifstream in(std::string(NC2CL_FIXTURES) + "/arcs/" + name + ".dat", std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return read_file(std::string(NC2CL_FIXTURES) + "/arcs/" + name + ".dat");
 }
 
 TEST_P(ArcFileConversion, WritesTheFixtureByteForByte)

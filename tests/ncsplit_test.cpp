@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "clfile/cl_reader.h"
 #include "support/case_name.h"
 #include "support/run_binary.h"
 
@@ -44,14 +45,16 @@ ClPath read_path(const std::string& text)
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::size_t slash = line.find('/');
-        if (slash == std::string::npos) continue;
-        const std::string word = line.substr(0, slash);
-        Point p{};
-        if (word.find("FEDRAT") != std::string::npos) path.segments.emplace_back();
-        if (std::sscanf(line.c_str() + slash + 1, "%lf,%lf,%lf", &p.x, &p.y, &p.z) != 3) continue;
-        if (word.find("FROM") != std::string::npos) path.from = p;
-        if (word.find("GOTO") != std::string::npos) path.segments.back().push_back(p);
+        ClStatement statement{};
+        std::string why;
+        if (!parse_any_cl_statement(line, statement, why)) {
+            ADD_FAILURE() << "not a statement: " << line << " (" << why << ")";
+            continue;
+        }
+        const Point p{statement.x, statement.y, statement.z};
+        if (statement.kind == ClKind::feed) path.segments.emplace_back();
+        if (statement.kind == ClKind::start) path.from = p;
+        if (statement.kind == ClKind::point) path.segments.back().push_back(p);
     }
     return path;
 }
@@ -464,12 +467,7 @@ TEST(NcsplitRoundTrip, SeededArcsOfEverySizeAndSweepAreFollowedAfterTheRepair)
 TEST(NcsplitExamples, BadArcsAreSplitOrReportedAndClviewFindsNoneLeavingItsQuadrant)
 {
     ScratchDir dir;
-    std::FILE* f = std::fopen(NC2CL_EXAMPLES "/BADARCS.TXT", "rb");
-    ASSERT_NE(f, nullptr);
-    std::string bad;
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bad.append(chunk, n);
-    std::fclose(f);
+    const std::string bad = read_file(NC2CL_EXAMPLES "/BADARCS.TXT");
     dir.write("BADARCS.TXT", bad);
     const CommandRun run = run_ncsplit(dir, {"BADARCS.TXT", "FIXED.TXT"});
     EXPECT_EQ(run.exit_status, 1);
@@ -570,9 +568,7 @@ TEST_P(NcsplitSameFile, RefusesToWriteOverThePartProgram)
     EXPECT_EQ(run.err,
               std::string("ncsplit: ") + c.fixed + " is the part program itself; the repair goes to another file\n");
     EXPECT_EQ(dir.read("PART.TXT"), program);
-    std::size_t files = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path)) ++files;
-    EXPECT_EQ(files, c.prepare != nullptr ? 2u : 1u);
+    EXPECT_EQ(dir.names().size(), c.prepare != nullptr ? 2u : 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -612,9 +608,7 @@ TEST(NcsplitWriteFailure, AFileCutShortIsRemovedWithItsTemporaryName)
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_NE(run.err.find("ncsplit: writing FIXED.TXT failed: "), std::string::npos)
         << run.err.substr(run.err.size() - 300);
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.path)) names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"PART.TXT"});
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"PART.TXT"});
 }
 
 TEST(NcsplitWriteFailure, ADirectoryThatDoesNotExistIsAnError)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -37,14 +38,25 @@ void ScratchDir::write(const std::string& name, std::string_view bytes) const
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string ScratchDir::read(const std::string& name) const
+std::string read_file(const std::filesystem::path& file)
 {
-    std::ifstream file(path / name, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     // A file that is not there is no empty file: the test that expects one fails.
-    if (!file) ADD_FAILURE() << "no file " << name << " in the scratch directory";
+    if (!in) ADD_FAILURE() << "no file " << file;
     std::ostringstream bytes;
-    bytes << file.rdbuf();
+    bytes << in.rdbuf();
     return bytes.str();
+}
+
+std::string ScratchDir::read(const std::string& name) const { return read_file(path / name); }
+
+std::vector<std::string> ScratchDir::names() const
+{
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(path))
+        found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 bool ScratchDir::exists(const std::string& name) const

@@ -26,6 +26,9 @@ struct BinaryRun {
 };
 
 // A fresh temporary directory, removed with everything in it at the end of the test.
+// The bytes of a file; a missing file fails the test.
+std::string read_file(const std::filesystem::path& file);
+
 struct ScratchDir {
     ScratchDir();
     ~ScratchDir();
@@ -36,6 +39,8 @@ struct ScratchDir {
     // The bytes of a file of the directory; a missing file fails the test.
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
+    // The names of the directory's entries, sorted.
+    std::vector<std::string> names() const;
 
     std::filesystem::path path;
 };
