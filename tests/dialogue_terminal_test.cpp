@@ -13,17 +13,11 @@
 namespace {
 
 // The dialogue and the closing lines as a UTF-8 terminal shows them.
-std::string utf8_prompts()
-{
-    return "\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n"
-           "Выберите номер стойки ЧПУ:\n   H33           1\n   H55           2\n   ------------->"
-           "Введите имя инструмента:\n"
-           "Введите координаты начальной точки:\n";
-}
+std::string utf8_prompts() { return asks_input_name + asks_controller + asks_tool + asks_start_point; }
 
 std::string utf8_closing(const std::string& output_name)
 {
-    return "\nФайл " + output_name + " записан на диск!\nДля продолжения нажмите любую клавишу!\n";
+    return written_before_name + output_name + written_after_name;
 }
 
 const std::string part = "X100\n";
@@ -81,11 +75,8 @@ struct SlipCase {
 
 class TypingSlips : public ::testing::TestWithParam<SlipCase> {};
 
-const char* const menu = "Выберите номер стойки ЧПУ:\n   H33           1\n   H55           2\n   ------------->";
 const char* const bad_controller = "Неверно задан номер стойки! Введите 1 или 2.\n";
 const char* const bad_coordinate = "Неверно задана координата! Введите число.\n";
-const char* const tool_prompt = "Введите имя инструмента:\n";
-const char* const start_prompt = "Введите координаты начальной точки:\n";
 
 // Each slip is refused with its line, and the question asked again; the
 // file is then the one the right replies give.
@@ -100,27 +91,28 @@ TEST_P(TypingSlips, AreAskedAgain)
     ASSERT_TRUE(pty_wait_for(run, "клавишу!\n")) << run.shown;
     pty_type(run, "k");
     EXPECT_EQ(pty_finish(run), 0);
-    EXPECT_EQ(run.shown, "\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n" + c.shown + utf8_closing("P_t.dat"));
+    EXPECT_EQ(run.shown, asks_input_name + c.shown + utf8_closing("P_t.dat"));
     EXPECT_EQ(dir.read("P_t.dat"), part_file);
 }
 
-const std::string ask_start = std::string(menu) + tool_prompt + start_prompt;
+const std::string ask_start = asks_controller + asks_tool + asks_start_point;
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, TypingSlips,
-    ::testing::Values(SlipCase{"controller_typed_by_its_name", "H55\n2\nT5\n10\n0\n20\n",
-                               (std::string(menu) + bad_controller + menu + tool_prompt + start_prompt + "x=y=z=")},
-                      SlipCase{"controller_number_not_on_the_menu", "3 T9\n2 T5 10 0 20\n",
-                               (std::string(menu) + bad_controller + menu + tool_prompt + start_prompt + "x=y=z=")},
-                      SlipCase{"start_point_typed_with_commas", "2 T5\n10,0,20\n10 0 20\n",
-                               (ask_start + "x=" + bad_coordinate + "x=y=z=")},
-                      SlipCase{"start_point_typed_with_names", "2 T5\nx=10 y=0 z=20\n10\n0\n20\n",
-                               (ask_start + "x=" + bad_coordinate + "x=y=z=")},
-                      SlipCase{"a_coordinate_with_letters_after_it", "2 T5 10 0\n20mm\n20\n",
-                               (ask_start + "x=y=z=" + bad_coordinate + "z=")},
-                      SlipCase{"a_coordinate_beyond_single_precision", "2 T5 10 1e39\n0 20\n",
-                               (ask_start + "x=y=" + bad_coordinate + "y=z=")}),
-    case_name<SlipCase>);
+INSTANTIATE_TEST_SUITE_P(Replies, TypingSlips,
+                         ::testing::Values(SlipCase{"controller_typed_by_its_name", "H55\n2\nT5\n10\n0\n20\n",
+                                                    (asks_controller + bad_controller + asks_controller + asks_tool +
+                                                     asks_start_point + "x=y=z=")},
+                                           SlipCase{"controller_number_not_on_the_menu", "3 T9\n2 T5 10 0 20\n",
+                                                    (asks_controller + bad_controller + asks_controller + asks_tool +
+                                                     asks_start_point + "x=y=z=")},
+                                           SlipCase{"start_point_typed_with_commas", "2 T5\n10,0,20\n10 0 20\n",
+                                                    (ask_start + "x=" + bad_coordinate + "x=y=z=")},
+                                           SlipCase{"start_point_typed_with_names", "2 T5\nx=10 y=0 z=20\n10\n0\n20\n",
+                                                    (ask_start + "x=" + bad_coordinate + "x=y=z=")},
+                                           SlipCase{"a_coordinate_with_letters_after_it", "2 T5 10 0\n20mm\n20\n",
+                                                    (ask_start + "x=y=z=" + bad_coordinate + "z=")},
+                                           SlipCase{"a_coordinate_beyond_single_precision", "2 T5 10 1e39\n0 20\n",
+                                                    (ask_start + "x=y=" + bad_coordinate + "y=z=")}),
+                         case_name<SlipCase>);
 
 // A script run from an interactive shell: the replies come from a pipe, the
 // terminal is still there. Nobody will press a key, so the run ends at once,
@@ -149,12 +141,11 @@ TEST(DialogueAtATerminal, EndOfInputEndsTheRun)
     PtyRun run = start_at_terminal(dir, "LANG=C.UTF-8");
     ASSERT_TRUE(pty_wait_for(run, "ФАЙЛА:\n"));
     pty_type(run, "P.TXT 2\n");
-    ASSERT_TRUE(pty_wait_for(run, tool_prompt));
+    ASSERT_TRUE(pty_wait_for(run, asks_tool));
     pty_type(run, "\x04");
     EXPECT_TRUE(pty_exits_within(run, 20000));
     EXPECT_EQ(pty_finish(run), 1);
-    EXPECT_EQ(run.shown, "\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n" + std::string(menu) + tool_prompt +
-                             " Ввод прерван: нет ответа на вопрос!\n");
+    EXPECT_EQ(run.shown, asks_input_name + asks_controller + asks_tool + " Ввод прерван: нет ответа на вопрос!\n");
     EXPECT_EQ(dir.read("P_t.dat"), "");
 }
 

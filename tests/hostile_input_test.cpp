@@ -485,7 +485,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct CutCase {
     const char* name;
     const char* replies; // standard input closes after them
-    const char* asked;   // the dialogue as far as it got, UTF-8
+    std::string asked;   // the dialogue as far as it got, UTF-8
     const char* file;    // what the cutter-location file holds, or null when there is none
 };
 
@@ -507,14 +507,10 @@ TEST_P(HostileRepliesCut, EndTheRunWithoutAFile)
         EXPECT_EQ(dir.read("P_t.dat"), c.file);
 }
 
-const char* const asked_name = "\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n";
-const char* const asked_controller =
-    "\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n"
-    "Выберите номер стойки ЧПУ:\n   H33           1\n   H55           2\n   ------------->";
-const char* const asked_tool = "\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n"
-                               "Выберите номер стойки ЧПУ:\n   H33           1\n   H55           2\n   ------------->"
-                               "Введите имя инструмента:\n";
-const std::string asked_start = std::string(asked_tool) + "Введите координаты начальной точки:\n";
+const std::string asked_name = asks_input_name;
+const std::string asked_controller = asked_name + asks_controller;
+const std::string asked_tool = asked_controller + asks_tool;
+const std::string asked_start = asked_tool + asks_start_point;
 const std::string asked_x = asked_start + "x=";
 const std::string asked_y = asked_start + "x=y=";
 const std::string asked_z = asked_start + "x=y=z=";

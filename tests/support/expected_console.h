@@ -6,18 +6,23 @@
 
 #include "support/run_binary.h"
 
+// The dialogue's questions and closing lines as the operator reads them, UTF-8.
+inline const std::string asks_input_name = "\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n";
+inline const std::string asks_controller =
+    "Выберите номер стойки ЧПУ:\n   H33           1\n   H55           2\n   ------------->";
+inline const std::string asks_tool = "Введите имя инструмента:\n";
+inline const std::string asks_start_point = "Введите координаты начальной точки:\n";
+inline const std::string written_before_name = "\nФайл ";
+inline const std::string written_after_name = " записан на диск!\nДля продолжения нажмите любую клавишу!\n";
+
 inline std::string dialogue_prompts()
 {
-    return cp866("\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n"
-                 "Выберите номер стойки ЧПУ:\n   H33           1\n   H55           2\n   ------------->"
-                 "Введите имя инструмента:\n"
-                 "Введите координаты начальной точки:\n"
-                 "x=y=z=");
+    return cp866(asks_input_name + asks_controller + asks_tool + asks_start_point + "x=y=z=");
 }
 
 inline std::string closing_lines(const std::string& output_name)
 {
-    return cp866("\nФайл ") + output_name + cp866(" записан на диск!\nДля продолжения нажмите любую клавишу!\n");
+    return cp866(written_before_name) + output_name + cp866(written_after_name);
 }
 
 // A completed run: the dialogue, the block messages, the closing lines.
