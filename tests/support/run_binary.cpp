@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -167,6 +168,9 @@ BinaryRun run_binary(const std::filesystem::path& cwd, std::string_view replies,
                      const char* binary)
 {
     CommandRun run = run_words(cwd, command_words(binary, {}), replies, stdin_path);
+    // The dialogue writes nothing there; whatever comes (a sanitizer's
+    // report) goes to the test's log.
+    std::fwrite(run.err.data(), 1, run.err.size(), stderr);
     return {run.exit_status, std::move(run.out)};
 }
 

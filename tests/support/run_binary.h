@@ -25,10 +25,10 @@ struct BinaryRun {
     std::string console;  // everything written to standard output, as bytes
 };
 
-// A fresh temporary directory, removed with everything in it at the end of the test.
 // The bytes of a file; a missing file fails the test.
 std::string read_file(const std::filesystem::path& file);
 
+// A fresh temporary directory, removed with everything in it at the end of the test.
 struct ScratchDir {
     ScratchDir();
     ~ScratchDir();
