@@ -339,6 +339,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "PART.TXT:2: left unchanged: no X or Y move in arc mode, refused as a full circle\n"},
         LeftCase{"value_not_whole_hundredths", "G03 X-3500 Y500.5 I2000 J1500\n",
                  "PART.TXT:1: left unchanged: Y500.5 is not a whole number of hundredths\n"},
+        // The converter takes a value text of 20 characters or more for no
+        // value: this arc ends at X 0 for it.
+        LeftCase{
+            "value_text_too_long_for_the_converter", "G03 X0000000000000000000010000 Y10000 I10000\nG01 X100\n",
+            "PART.TXT:1: left unchanged: X has a value text of 25 characters, which the converter reads as none\n"},
         LeftCase{"arc_in_xz", "G18 G03 X-500 Z500 I500\n", "PART.TXT:1: left unchanged: arc in the XZ plane (G18)\n"},
         LeftCase{"arc_in_yz", "G19 G02 Y500 Z-500 J500\n", "PART.TXT:1: left unchanged: arc in the YZ plane (G19)\n"},
         LeftCase{"no_i_and_j", "G03 X-500 Y500\n", "PART.TXT:1: left unchanged: no I and J: no circle to follow\n"},

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr std::size_t coordinate_buffer = 20;
-constexpr std::size_t code_buffer = 12;
-
 // The first occurrence of each letter a block is read for, found in one pass
 // over the line instead of one search per letter.
 enum Letter { letter_x, letter_y, letter_z, letter_i, letter_j, letter_f, letter_g, letter_count };
@@ -61,7 +58,7 @@ bool read_first_word(const FirstLetters& first, Letter letter, std::size_t capac
 void read_axis(const ConversionState& state, const FirstLetters& first, Letter letter, float& word, double& step,
                double& pos, double& out, int& absent)
 {
-    if (read_first_word(first, letter, coordinate_buffer, word)) {
+    if (read_first_word(first, letter, coordinate_value_capacity, word)) {
         step = static_cast<double>(word) * state.unit_scale;
         pos = pos + step;
         out = output_form(pos);
@@ -73,7 +70,7 @@ void read_axis(const ConversionState& state, const FirstLetters& first, Letter l
 
 double read_centre(const ConversionState& state, const FirstLetters& first, Letter letter, float& word)
 {
-    if (!read_first_word(first, letter, coordinate_buffer, word)) return 0;
+    if (!read_first_word(first, letter, coordinate_value_capacity, word)) return 0;
     return static_cast<double>(word) * state.unit_scale;
 }
 
@@ -111,7 +108,7 @@ void interpret_block(ConversionState& state, char* block)
     state.centre_i = read_centre(state, first, letter_i, state.word_i);
     state.centre_j = read_centre(state, first, letter_j, state.word_j);
 
-    state.feed_given = read_first_word(first, letter_f, code_buffer, state.word_f) ? 1 : 0;
+    state.feed_given = read_first_word(first, letter_f, code_value_capacity, state.word_f) ? 1 : 0;
 
     // Every G of the line, from left to right, each examined once; of two
     // codes of one group the later wins. A G word whose value is no integer
@@ -119,7 +116,7 @@ void interpret_block(ConversionState& state, char* block)
     if (first.at[letter_g] == nullptr) return;
     char* first_g = block + (first.at[letter_g] - block);
     bool dwell_taken_back = false;
-    char value[code_buffer];
+    char value[code_value_capacity];
     for (state.g_cursor = first_g; state.g_cursor != nullptr; state.g_cursor = state.g_next) {
         if (read_word_value(state.g_cursor, value, sizeof value) != 0 && convert_int_word(value, state.word_g)) {
             act_on_code(state, dwell_taken_back);

@@ -11,6 +11,11 @@
 // the letter is examined.
 int read_word(const char* text, char letter, char* buffer, std::size_t capacity);
 
+// The room the converter gives a value text and its terminator: a longer
+// text counts as no value at all.
+inline constexpr std::size_t coordinate_value_capacity = 20; // X, Y, Z, I, J
+inline constexpr std::size_t code_value_capacity = 12;       // F, G
+
 // The same for a letter already found: `letter_at` points at it.
 int read_word_value(const char* letter_at, char* buffer, std::size_t capacity);
 

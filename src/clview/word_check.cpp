@@ -12,17 +12,16 @@ namespace {
 // The letters the converter reads; of all but G only the first in the line.
 constexpr std::string_view read_letters = "XYZIJFG";
 
-// Value texts longer than the converter's buffers count as no value.
-constexpr std::size_t coordinate_capacity = 20;
-constexpr std::size_t code_capacity = 12;
-
 struct Word {
     std::size_t at;     // offset in the block
     std::size_t length; // of the value text, 0 for none the converter takes
     bool in_comment;
 };
 
-std::size_t capacity_of(char letter) { return letter == 'F' || letter == 'G' ? code_capacity : coordinate_capacity; }
+std::size_t capacity_of(char letter)
+{
+    return letter == 'F' || letter == 'G' ? code_value_capacity : coordinate_value_capacity;
+}
 
 // Which bytes of the block stand in a parenthesised comment.
 std::vector<bool> comment_bytes(std::string_view text, WordCheckCarry& carry)

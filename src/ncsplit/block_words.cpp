@@ -126,6 +126,14 @@ bool find_motion_words(const std::string& line, MotionWords& words, std::string&
             problem += " without a value";
             return false;
         }
+        if (length >= coordinate_value_capacity) {
+            // The converter reads no value there, and moves otherwise than the text says.
+            problem = std::string(1, c);
+            problem += " has a value text of ";
+            problem += std::to_string(length);
+            problem += " characters, which the converter reads as none";
+            return false;
+        }
         if (!whole_hundredths(text, w.value)) {
             problem = std::string(1, c);
             problem += text;
