@@ -9,7 +9,6 @@ void hand_to_file(ClOutput& out)
     } else if (out.used != 0 && !out.failed && out.file != nullptr) {
         if (std::fwrite(out.buffer, 1, out.used, out.file) != out.used) out.failed = true;
     }
-    out.handed += out.used;
     out.used = 0;
 }
 
@@ -19,7 +18,6 @@ void cl_output_attach(ClOutput& out, std::FILE* file)
 {
     out.file = file;
     out.failed = false;
-    out.handed = 0;
     out.used = 0;
     out.z_length = 0;
     out.sink = nullptr;
@@ -37,14 +35,6 @@ void cl_output_attach_sink(ClOutput& out, void (*sink)(void* context, const char
 }
 
 void cl_make_room(ClOutput& out) { hand_to_file(out); }
-
-bool cl_output_flush(ClOutput& out)
-{
-    hand_to_file(out);
-    if (out.file == nullptr) return false;
-    if (std::fflush(out.file) != 0) out.failed = true;
-    return !out.failed;
-}
 
 bool cl_output_close(ClOutput& out)
 {

@@ -15,8 +15,7 @@
 struct ClOutput {
     std::FILE* file;
     bool failed;
-    std::size_t handed; // bytes handed to the file so far
-    std::size_t used;   // bytes in the buffer, not yet handed
+    std::size_t used; // bytes in the buffer, not yet handed
     char buffer[1 << 16];
     // The text of the last Z value written: it stays the same along an arc's
     // chain and over most straight moves, so it is formatted once.
@@ -33,6 +32,7 @@ struct ClOutput {
 constexpr std::size_t cl_statement_capacity = 2048;
 static_assert(cl_statement_capacity <= sizeof(ClOutput::buffer), "an emptied buffer holds any statement");
 
+// Attached to `file`, or with null to none: then every statement is dropped.
 void cl_output_attach(ClOutput& out, std::FILE* file);
 
 // Attached to no file: every hand-off of the buffer goes to `sink` instead,
@@ -51,13 +51,6 @@ inline char* cl_reserve(ClOutput& out)
     return out.buffer + out.used;
 }
 inline void cl_commit(ClOutput& out, char* end) { out.used = static_cast<std::size_t>(end - out.buffer); }
-
-// Bytes produced so far: those handed to the file and those still buffered.
-inline std::size_t cl_output_position(const ClOutput& out) { return out.handed + out.used; }
-
-// Hands everything buffered to the file and flushes it, leaving it open.
-// True when every byte reached the file.
-bool cl_output_flush(ClOutput& out);
 
 // Hands everything buffered to the file and closes it. True when every byte
 // reached the file and the close succeeded.

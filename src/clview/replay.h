@@ -53,7 +53,6 @@ struct ReplayConsumer {
 
 // Converts the part program at `path`, handing everything written to
 // `consumer`; `blocks` counts the blocks converted. False, with the reason
-// in `error`, when the program cannot be opened or read, or no scratch file
-// for the console can be had.
+// in `error`, when the program cannot be opened or read.
 bool replay_program(const std::string& path, const ReplaySettings& settings, const ReplayConsumer& consumer,
                     std::size_t& blocks, std::string& error);

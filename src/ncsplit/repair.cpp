@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "clview/arc_check.h"
+#include "clview/report_text.h"
 #include "conversion/block_loop.h"
 #include "conversion/conversion_start.h"
 #include "motion/arc_geometry.h"
@@ -66,13 +67,6 @@ bool converter_follows_block(const ConversionState& state, const ArcGeometry& ar
 
 long long grid_sign(double v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
-std::string hundredths_mm(double hundredths)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", hundredths / 100);
-    return text;
-}
-
 // Decides one arc block in the XY plane; false with `reason` when it is left.
 bool split_block(const ConversionState& state, const ArcGeometry& arc, const std::string& line, BlockRepair& r)
 {
@@ -90,7 +84,7 @@ bool split_block(const ConversionState& state, const ArcGeometry& arc, const std
     const IntendedCircle circle = intended_circle(grid, converter_centre);
     if (circle.choice == CircleChoice::none) {
         r.reason = "end point on none of the circles that I and J allow (";
-        r.reason += hundredths_mm(circle.nearest_off);
+        r.reason += fixed(circle.nearest_off / 100, 2);
         r.reason += " mm off the nearest)";
         return false;
     }
@@ -138,7 +132,6 @@ bool block_interpreted(void* context, const ConversionState& state)
     RepairWatch& watch = *static_cast<RepairWatch*>(context);
     const BlockMotion motion = block_motion(state);
     if (motion != BlockMotion::arc_xy && motion != BlockMotion::arc_xz && motion != BlockMotion::arc_yz) return true;
-    ++watch.repair->arc_blocks;
 
     BlockRepair r{};
     r.line = state.block_line;
@@ -200,10 +193,7 @@ bool repair_program(const std::string& path, ProgramRepair& repair, std::string&
     // The converter's own loop over the bytes just read, its statements and
     // messages thrown away.
     std::FILE* input = fmemopen(repair.bytes.data(), repair.bytes.size(), "rb");
-    std::FILE* sink = std::fopen("/dev/null", "wb");
-    if (input == nullptr || sink == nullptr) {
-        if (input != nullptr) std::fclose(input);
-        if (sink != nullptr) std::fclose(sink);
+    if (input == nullptr) {
         error = "no room to read the part program " + path;
         return false;
     }
@@ -212,16 +202,13 @@ bool repair_program(const std::string& path, ProgramRepair& repair, std::string&
     state->unit_scale = part_program_unit;
     std::snprintf(state->output_name, sizeof state->output_name, "%s", "ncsplit");
     set_start_point(*state, 0, 0, 0);
-    console_attach(state->console, sink);
+    console_attach(state->console, nullptr);
     text_input_attach(state->input_file, input);
-    cl_output_attach(state->output_file, sink);
+    cl_output_attach(state->output_file, nullptr);
     RepairWatch watch{&repair, {}};
     const BlockWatch block_watch{&watch, block_interpreted, nullptr};
     const bool read = convert_all_blocks(*state, &block_watch);
-    cl_output_flush(state->output_file);
-    console_flush(state->console);
     text_input_close(state->input_file);
-    std::fclose(sink);
     if (!read) {
         error = "reading the part program " + path + " failed";
         return false;

@@ -20,7 +20,6 @@ struct BlockRepair {
 struct ProgramRepair {
     std::string bytes;               // the part program as read
     std::vector<BlockRepair> blocks; // in the order of the program
-    long arc_blocks;
 };
 
 // Reads the part program at `path` and decides every block. False, with the
