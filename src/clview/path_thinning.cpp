@@ -58,14 +58,16 @@ void add_move(Thinning* t, std::vector<PictureMove>& moves, const PictureMove& m
     if (t->pending_held) {
         const PictureMove& p = t->pending;
         const bool same_run = style_of(p) == style_of(m) && !p.reported;
-        if (same_run && in_cone(t->cone, t->tolerance, m.x - t->anchor_x, m.y - t->anchor_y)) {
+        if (same_run) {
+            // The cone, narrowed by the point to be left out, must still hold
+            // the new end; narrowing only shrinks it, so a new end outside
+            // the cone before is outside after.
             narrow_cone(t->cone, t->tolerance, p.x - t->anchor_x, p.y - t->anchor_y);
-            // The cone must still hold the new end, now that it also serves the point left out.
             if (in_cone(t->cone, t->tolerance, m.x - t->anchor_x, m.y - t->anchor_y)) {
                 t->pending = m;
                 return;
             }
-            // The point left out narrowed the cone past the new end: keep it after all.
+            // The new end is outside: the point is kept after all.
         }
         keep_pending(*t, moves);
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <vector>
 
 #include "clview/report_text.h"
@@ -121,26 +120,20 @@ const char* colour_of(int style) { return style == 2 ? warning_colour : (style =
 
 double width_of(int style) { return style == 2 ? 2.4 : (style == 1 ? 1.8 : 1.4); }
 
-struct CircleKey {
-    double x, y, radius;
-    bool operator<(const CircleKey& o) const { return x != o.x ? x < o.x : (y != o.y ? y < o.y : radius < o.radius); }
-};
-
+// The circles that are not reported first, then the reported ones over them.
+// The picture holds each circle that is not reported once, and none of them
+// once there are more than are drawn.
 std::vector<PictureCircle> circles_to_draw(const Picture& picture, bool& all)
 {
-    std::set<CircleKey> seen;
-    std::vector<PictureCircle> distinct;
-    std::vector<PictureCircle> reported;
+    all = !picture.too_many_circles;
+    std::vector<PictureCircle> circles;
     for (const PictureCircle& c : picture.circles) {
-        if (c.reported)
-            reported.push_back(c);
-        else if (seen.insert({c.x, c.y, c.radius}).second)
-            distinct.push_back(c);
+        if (!c.reported) circles.push_back(c);
     }
-    all = distinct.size() <= drawn_circles && !picture.too_many_circles;
-    if (!all) distinct.clear();
-    distinct.insert(distinct.end(), reported.begin(), reported.end());
-    return distinct;
+    for (const PictureCircle& c : picture.circles) {
+        if (c.reported) circles.push_back(c);
+    }
+    return circles;
 }
 
 void draw_circles(std::string& svg, const Frame& f, const std::vector<PictureCircle>& circles)
