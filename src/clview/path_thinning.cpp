@@ -7,8 +7,6 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
-int style_of(const PictureMove& m) { return m.reported ? 2 : (m.on_arc ? 1 : 0); }
-
 bool in_cone(const Cone& c, double tolerance, double dx, double dy)
 {
     const double d = std::hypot(dx, dy);

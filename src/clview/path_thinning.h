@@ -13,6 +13,9 @@ struct PictureMove {
     bool lifted;   // the line to it adds nothing the picture shows: the pen only moves there
 };
 
+// How a move is drawn: 0 a straight move, 1 on an arc, 2 of a reported block.
+inline int style_of(const PictureMove& m) { return m.reported ? 2 : (m.on_arc ? 1 : 0); }
+
 // The directions from the last kept point in which a line passes within the
 // tolerance of every point left out since, and the farthest of them: a
 // point that lies in that cone and not short of the farthest can end the

@@ -27,8 +27,7 @@ void cover_kept(PictureDraft& draft)
         return;
     }
     draft.kept_reported = m.reported;
-    const int style = m.reported ? 2 : (m.on_arc ? 1 : 0);
-    const bool fresh = cover_line(draft.cover, style, draft.kept_x, draft.kept_y, m.x, m.y);
+    const bool fresh = cover_line(draft.cover, style_of(m), draft.kept_x, draft.kept_y, m.x, m.y);
     draft.kept_x = m.x;
     draft.kept_y = m.y;
     if (fresh || m.reported || ++draft.kept_lines <= whole_lines) return;

@@ -114,8 +114,6 @@ void draw_scale_bar(std::string& svg, const Frame& f)
     svg += svg_text(left - 8, y + 1, label, R"( text-anchor="end" font-size="11")" + attribute("fill", ink));
 }
 
-int style_of(const PictureMove& m) { return m.reported ? 2 : (m.on_arc ? 1 : 0); }
-
 const char* colour_of(int style) { return style == 2 ? warning_colour : (style == 1 ? arc_colour : straight_colour); }
 
 double width_of(int style) { return style == 2 ? 2.4 : (style == 1 ? 1.8 : 1.4); }
