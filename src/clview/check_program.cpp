@@ -7,6 +7,7 @@
 
 #include "clfile/statement_texts.h"
 #include "clview/report_text.h"
+#include "record/source_location.h"
 
 namespace {
 
@@ -155,9 +156,7 @@ bool check_pass(const std::string& file, const ReplaySettings& settings, Program
 
 std::string location(const std::string& program, const ReplayedBlock& block)
 {
-    std::string text = printable(program) + ":" + std::to_string(block.line) + ":";
-    if (block.column > 1) text += std::to_string(block.column) + ":";
-    return text;
+    return source_location(printable(program), static_cast<long>(block.line), static_cast<long>(block.column));
 }
 
 void print_arc_findings(std::FILE* out, const ReplayedBlock& block, const BlockReport& report)

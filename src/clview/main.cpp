@@ -14,6 +14,7 @@
 #include "clview/report_text.h"
 #include "clview/summary.h"
 #include "clview/svg_picture.h"
+#include "record/source_location.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ int fail(const std::string& message, const std::string& excerpt = {})
 
 std::string read_error_text(const std::string& name, const ClReadError& read_error)
 {
-    return name + ":" + (read_error.line > 0 ? std::to_string(read_error.line) + ":" : std::string()) + " " +
-           read_error.message;
+    return located_message(name, static_cast<long>(read_error.line), 1, read_error.message);
 }
 
 // The file is read a statement at a time, once for the summary and again

@@ -1,6 +1,7 @@
 #include "ncsplit/report.h"
 
 #include "clview/report_text.h"
+#include "record/source_location.h"
 
 std::string repair_text(const BlockRepair& block)
 {
@@ -25,14 +26,7 @@ void print_repairs(std::FILE* out, const std::string& program, const ProgramRepa
 {
     const std::string name = printable(program);
     for (const BlockRepair& block : repair.blocks) {
-        std::string where = name;
-        where += ':';
-        where += std::to_string(block.line);
-        where += ':';
-        if (block.column > 1) {
-            where += std::to_string(block.column);
-            where += ':';
-        }
-        std::fprintf(out, "%s %s\n", where.c_str(), repair_text(block).c_str());
+        const std::string line = located_message(name, block.line, block.column, repair_text(block));
+        std::fprintf(out, "%s\n", line.c_str());
     }
 }

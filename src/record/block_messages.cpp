@@ -1,24 +1,22 @@
 #include "record/block_messages.h"
 
-#include <cstdio>
 #include <string_view>
 
 #include "record/console_texts.h"
 #include "record/conversion_state.h"
+#include "record/source_location.h"
 
 namespace {
 
 // Counts the message and, for a part program among several, opens its line
-// with the program's name and the line of the block.
+// with the program's name and the place of the block.
 bool begin_message(ConversionState& state)
 {
     ++state.block_messages;
     Console& console = state.console;
     if (console.source_name == nullptr) return false;
-    char line[32];
-    const int length = std::snprintf(line, sizeof line, ":%ld: ", state.block_line);
-    console_bytes(console, console.source_name);
-    console_bytes(console, std::string_view(line, static_cast<std::size_t>(length)));
+    console_bytes(console, source_location(console.source_name, state.block_line, state.block_column));
+    console_bytes(console, " ");
     return true;
 }
 
