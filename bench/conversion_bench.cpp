@@ -15,7 +15,7 @@ std::unique_ptr<ConversionState> bench_state()
 {
     auto state = std::make_unique<ConversionState>();
     init_conversion_state(*state);
-    state->unit_scale = part_program_unit;
+    set_controller(*state, controller_h33);
     cl_output_attach(state->output_file, nullptr); // statements are collected and dropped
     console_attach(state->console, nullptr);       // and so are messages
     return state;

@@ -22,7 +22,7 @@ std::unique_ptr<ConversionState> fresh_state(float x = 0, float y = 0, float z =
 {
     auto state = std::make_unique<ConversionState>();
     init_conversion_state(*state);
-    state->unit_scale = part_program_unit;
+    set_controller(*state, controller_h33);
     set_start_point(*state, x, y, z);
     return state;
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "clfile/statement_texts.h"
-#include "clview/report_text.h"
+#include "inspect/report_text.h"
 #include "record/source_location.h"
 
 namespace {
@@ -89,7 +89,7 @@ bool take_piece(void* context, const ReplayedBlock* block, const std::vector<std
             BlockReport report{};
             bool reported = true;
             if (block->motion == ReplayedMotion::arc) {
-                report.findings = check_arc(*block);
+                report.findings = check_arc(block->arc, block->start_x, block->start_y);
                 report.chain_points = chain_points_of(statements);
                 reported = has_findings(report.findings);
             }

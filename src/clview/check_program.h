@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "clfile/cl_reader.h"
-#include "clview/arc_check.h"
 #include "clview/picture.h"
 #include "clview/replay.h"
 #include "clview/summary.h"
+#include "inspect/arc_check.h"
 
 struct CheckSettings {
     std::string program;

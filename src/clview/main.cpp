@@ -11,9 +11,9 @@
 #include "clview/check_program.h"
 #include "clview/options.h"
 #include "clview/picture.h"
-#include "clview/report_text.h"
 #include "clview/summary.h"
 #include "clview/svg_picture.h"
+#include "inspect/report_text.h"
 #include "record/source_location.h"
 
 namespace {

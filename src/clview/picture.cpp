@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "clview/check_program.h"
-#include "clview/report_text.h"
+#include "inspect/report_text.h"
 
 namespace {
 

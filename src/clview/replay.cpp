@@ -18,8 +18,7 @@ namespace {
 void set_up(ConversionState& state, const ReplaySettings& settings)
 {
     init_conversion_state(state);
-    state.controller = settings.controller;
-    state.unit_scale = part_program_unit;
+    set_controller(state, settings.controller);
     const std::size_t tool_length = std::min(settings.tool.size(), sizeof state.tool_name - 1);
     std::memcpy(state.tool_name, settings.tool.data(), tool_length);
     state.tool_name[tool_length] = '\0';
@@ -142,9 +141,7 @@ bool replay_program(const std::string& path, const ReplaySettings& settings, con
     cl_output_attach_sink(state->output_file, take_bytes, &watch);
 
     ClOutput& out = state->output_file;
-    write_header_statement(out);
-    write_tool_statement(out, state->tool_name);
-    write_start_statement(out, state->prev_x, state->prev_y, state->prev_z);
+    write_opening_statements(*state);
     const BlockWatch block_watch{&watch, block_interpreted, block_emitted};
     const bool read = convert_all_blocks(*state, &block_watch);
     if (!watch.stopped) {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "clfile/statement_texts.h"
-#include "clview/report_text.h"
+#include "inspect/report_text.h"
 
 namespace {
 

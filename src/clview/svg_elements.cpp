@@ -1,6 +1,6 @@
 #include "clview/svg_elements.h"
 
-#include "clview/report_text.h"
+#include "inspect/report_text.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "clview/report_text.h"
 #include "clview/svg_elements.h"
 #include "clview/svg_layout.h"
+#include "inspect/report_text.h"
 
 namespace {
 

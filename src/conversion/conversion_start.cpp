@@ -1,5 +1,7 @@
 #include "conversion/conversion_start.h"
 
+#include "clfile/statements.h"
+
 void init_conversion_state(ConversionState& state)
 {
     state.motion_mode = motion_straight;
@@ -12,15 +14,34 @@ void init_conversion_state(ConversionState& state)
     state.name_index = 0;
 }
 
+void set_controller(ConversionState& state, int controller)
+{
+    state.controller = controller;
+    state.unit_scale = part_program_unit;
+}
+
 void set_start_point(ConversionState& state, float x, float y, float z)
 {
     state.start_x = x;
     state.start_y = y;
     state.start_z = z;
-    state.prev_x = static_cast<double>(x);
-    state.prev_y = static_cast<double>(y);
-    state.prev_z = static_cast<double>(z);
-    state.pos_x = state.out_x = state.prev_x;
-    state.pos_y = state.out_y = state.prev_y;
-    state.pos_z = state.out_z = state.prev_z;
+    place_tool(state, static_cast<double>(x), static_cast<double>(y), static_cast<double>(z));
+}
+
+void place_tool(ConversionState& state, double x, double y, double z)
+{
+    state.prev_x = x;
+    state.prev_y = y;
+    state.prev_z = z;
+    state.pos_x = state.out_x = x;
+    state.pos_y = state.out_y = y;
+    state.pos_z = state.out_z = z;
+}
+
+void write_opening_statements(ConversionState& state, OpeningStatements part)
+{
+    ClOutput& out = state.output_file;
+    write_header_statement(out);
+    write_tool_statement(out, state.tool_name);
+    if (part == OpeningStatements::whole) write_start_statement(out, state.prev_x, state.prev_y, state.prev_z);
 }

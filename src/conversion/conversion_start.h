@@ -1,6 +1,8 @@
-// The one start-up of the record: the modal codes a run begins with, and the
-// start point copied into every position, for the converter, its checker and
-// every in-process run alike.
+// The one start of a conversion: the record's initial values, the controller
+// with the scale of its words, the tool placed at its start point and the
+// opening statements of the file. The converter's dialogue, its batch form,
+// its checker, the repair tool, the tests, the fuzz targets and the
+// benchmarks all start a conversion through these.
 #pragma once
 
 #include "record/conversion_state.h"
@@ -9,6 +11,24 @@
 // plane, controller H33, no feed given, every axis present.
 void init_conversion_state(ConversionState& state);
 
-// The start point (single precision, as typed) into start_*, and widened to
-// double into prev_*, pos_* and out_*.
+// The controller the part program is written for, and with it the scale of
+// its words: hundredths of a millimetre on both.
+void set_controller(ConversionState& state, int controller);
+
+// The start point (single precision, as typed) into start_*, and the tool
+// placed there.
 void set_start_point(ConversionState& state, float x, float y, float z);
+
+// The tool at (x, y, z), in millimetres: the current position, its written
+// form and the start of the next arc, as after a straight move there.
+void place_tool(ConversionState& state, double x, double y, double z);
+
+// How much of the opening a run wrote before it ended.
+enum class OpeningStatements {
+    whole,      // the header, TOOLNO/ and FROM/
+    up_to_tool, // the header and TOOLNO/: the replies ended before the start point
+};
+
+// The opening statements of the cutter-location file, from the record's tool
+// name and start point.
+void write_opening_statements(ConversionState& state, OpeningStatements part = OpeningStatements::whole);

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <memory>
 
-#include "clfile/statements.h"
 #include "conversion/block_loop.h"
 #include "conversion/conversion_start.h"
 #include "driver/platform.h"
@@ -94,13 +93,10 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
     }
     cl_output_attach(state->output_file, output);
 
-    state->controller = answers.controller;
-    state->unit_scale = part_program_unit;
+    set_controller(*state, answers.controller);
     std::memcpy(state->tool_name, answers.tool.c_str(), answers.tool.size() + 1);
-    write_header_statement(state->output_file);
-    write_tool_statement(state->output_file, state->tool_name);
     set_start_point(*state, answers.start_x, answers.start_y, answers.start_z);
-    write_start_statement(state->output_file, state->prev_x, state->prev_y, state->prev_z);
+    write_opening_statements(*state);
 
     BlockCount count{&blocks_done, 0};
     const BlockWatch watch{&count, nullptr, count_block};

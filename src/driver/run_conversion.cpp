@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "clfile/statements.h"
 #include "conversion/block_loop.h"
 #include "conversion/conversion_start.h"
 #include "record/console_texts.h"
@@ -38,18 +37,19 @@ bool refuse_slip(Dialogue& dialogue, ReplyNumber reading, bool in_range, std::st
     return true;
 }
 
-// The controller number; false when the input ended before it.
-bool read_controller(Dialogue& dialogue)
+// The controller number into `controller`, which a reply without a number
+// leaves as it is; false when the input ended before it.
+bool read_controller(Dialogue& dialogue, int& controller)
 {
     ConversionState& state = dialogue.state;
     for (;;) {
         ask(state, prompt_controller);
-        int typed = state.controller;
+        int typed = controller;
         const ReplyNumber reading = read_reply_int(state.console_in, typed);
         const bool known = typed == controller_h33 || typed == controller_h55;
         if (refuse_slip(dialogue, reading, known, msg_bad_controller)) continue;
         if (reading == ReplyNumber::input_ended) return false;
-        if (reading == ReplyNumber::taken) state.controller = typed;
+        if (reading == ReplyNumber::taken) controller = typed;
         return true;
     }
 }
@@ -147,19 +147,23 @@ int run_conversion(ConversionState& state, std::FILE* console_in, std::FILE* con
     }
     cl_output_attach(state.output_file, output);
 
-    if (!read_controller(dialogue)) return stop_at_end_of_input(state);
-    state.unit_scale = part_program_unit;
+    int controller = state.controller;
+    if (!read_controller(dialogue, controller)) return stop_at_end_of_input(state);
+    set_controller(state, controller);
 
     ask(state, prompt_tool_name);
     bool tool_cut = false; // a longer tool name is cut to its first 39 characters
     if (!read_reply_word(state.console_in, state.tool_name, sizeof state.tool_name, tool_cut)) {
         return stop_at_end_of_input(state);
     }
-    write_header_statement(state.output_file);
-    write_tool_statement(state.output_file, state.tool_name);
-
-    if (!read_start_point(dialogue)) return stop_at_end_of_input(state);
-    write_start_statement(state.output_file, state.prev_x, state.prev_y, state.prev_z);
+    // Nothing reaches the file before it is closed: the opening is written
+    // whole once the start point is known, and a run whose replies end
+    // before it leaves the header and the tool, which it was told.
+    if (!read_start_point(dialogue)) {
+        write_opening_statements(state, OpeningStatements::up_to_tool);
+        return stop_at_end_of_input(state);
+    }
+    write_opening_statements(state);
 
     switch (convert_program(state)) {
     case ProgramEnd::written: break;

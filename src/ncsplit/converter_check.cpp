@@ -3,10 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "blocks/interpret_block.h"
-#include "clview/arc_check.h"
 #include "conversion/block_loop.h"
 #include "conversion/conversion_start.h"
+#include "inspect/arc_check.h"
 #include "motion/arc_geometry.h"
 #include "motion/block_motion.h"
 
@@ -16,6 +15,27 @@ namespace {
 // grid comes out within far less than this of where it is meant.
 constexpr double centre_slack = 1e-6;
 
+// The piece as the converter sees it, judged once its words are read and
+// before its statements are written.
+struct PieceVerdict {
+    double centre_x, centre_y;
+    bool follows;
+};
+
+bool judge_piece(void* context, const ConversionState& state)
+{
+    PieceVerdict& verdict = *static_cast<PieceVerdict*>(context);
+    verdict.follows = block_motion(state) == BlockMotion::arc_xy;
+    if (verdict.follows) {
+        const ArcGeometry arc = arc_geometry(state);
+        const ArcFindings f = check_arc(arc, state.prev_x, state.prev_y);
+        verdict.follows = !arc.full_circle && !f.without_centre && !f.outside_quadrant && !f.stops_short &&
+                          std::fabs(arc.centre_x - verdict.centre_x) < centre_slack &&
+                          std::fabs(arc.centre_y - verdict.centre_y) < centre_slack;
+    }
+    return true;
+}
+
 } // namespace
 
 void start_probe(PieceProbe& probe, const ConversionState& state)
@@ -23,13 +43,14 @@ void start_probe(PieceProbe& probe, const ConversionState& state)
     probe.record = std::make_unique<ConversionState>();
     ConversionState& r = *probe.record;
     init_conversion_state(r);
-    r.unit_scale = part_program_unit;
+    set_controller(r, controller_h33);
     r.motion_mode = state.motion_mode;
     r.plane = state.plane;
     r.word_g = state.word_g;
-    r.prev_x = r.pos_x = r.out_x = state.prev_x;
-    r.prev_y = r.pos_y = r.out_y = state.prev_y;
-    r.prev_z = r.pos_z = r.out_z = state.prev_z;
+    place_tool(r, state.prev_x, state.prev_y, state.prev_z);
+    // What the converter would write and say for a piece is not wanted.
+    cl_output_attach(r.output_file, nullptr);
+    console_attach(r.console, nullptr);
 }
 
 bool converter_follows(PieceProbe& probe, const std::string& line, double centre_x, double centre_y)
@@ -43,23 +64,8 @@ bool converter_follows(PieceProbe& probe, const std::string& line, double centre
     text[line.size() + 1] = '\0';
 
     clear_block_fields(r);
-    interpret_block(r, text);
-    bool follows = block_motion(r) == BlockMotion::arc_xy;
-    if (follows) {
-        ReplayedBlock block{};
-        block.arc = arc_geometry(r);
-        block.start_x = r.prev_x;
-        block.start_y = r.prev_y;
-        const ArcFindings f = check_arc(block);
-        follows = !block.arc.full_circle && !f.without_centre && !f.outside_quadrant && !f.stops_short &&
-                  std::fabs(block.arc.centre_x - centre_x) < centre_slack &&
-                  std::fabs(block.arc.centre_y - centre_y) < centre_slack;
-    }
-    // As the motion dispatch leaves the record after an arc.
-    r.centre_i = 0;
-    r.centre_j = 0;
-    r.prev_x = r.pos_x;
-    r.prev_y = r.pos_y;
-    r.prev_z = r.pos_z;
-    return follows;
+    PieceVerdict verdict{centre_x, centre_y, false};
+    const BlockWatch watch{&verdict, judge_piece, nullptr};
+    convert_block(r, text, &watch);
+    return verdict.follows;
 }

@@ -1,7 +1,8 @@
 // Every piece of a split is put to the converter before it is written: its
-// line is read by the converter's block interpretation on a record that
-// stands where the converter's would, and its circle and chain are taken
-// from the converter's own arc inference and judged as clview judges them.
+// line goes through the converter's own block conversion on a record that
+// stands where the converter's would, its statements and messages dropped,
+// and its circle and chain are taken from the converter's own arc inference
+// and judged as clview judges them.
 #pragma once
 
 #include <memory>
@@ -17,7 +18,7 @@ struct PieceProbe {
 // in its motion mode and plane.
 void start_probe(PieceProbe& probe, const ConversionState& state);
 
-// Reads `line` (without line end) as the converter would, and moves the
+// Converts `line` (without line end) as the converter would, which moves the
 // probe to its end. True when the converter takes it as an arc in the XY
 // plane around (centre_x, centre_y), in millimetres, with a chain that
 // covers its whole sweep.

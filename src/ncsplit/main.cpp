@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "clview/report_text.h"
+#include "inspect/report_text.h"
 #include "ncsplit/fixed_file.h"
 #include "ncsplit/options.h"
 #include "ncsplit/repair.h"

@@ -8,10 +8,10 @@
 #include <iterator>
 #include <memory>
 
-#include "clview/arc_check.h"
-#include "clview/report_text.h"
 #include "conversion/block_loop.h"
 #include "conversion/conversion_start.h"
+#include "inspect/arc_check.h"
+#include "inspect/report_text.h"
 #include "motion/arc_geometry.h"
 #include "motion/block_motion.h"
 #include "ncsplit/block_words.h"
@@ -57,11 +57,7 @@ PhysicalLine line_at(const std::string& bytes, LineCursor& cursor, long line)
 // quadrant.
 bool converter_follows_block(const ConversionState& state, const ArcGeometry& arc)
 {
-    ReplayedBlock block{};
-    block.arc = arc;
-    block.start_x = state.prev_x;
-    block.start_y = state.prev_y;
-    const ArcFindings f = check_arc(block);
+    const ArcFindings f = check_arc(arc, state.prev_x, state.prev_y);
     return !f.without_centre && !f.off_circle && !f.outside_quadrant && !f.stops_short;
 }
 
@@ -199,7 +195,7 @@ bool repair_program(const std::string& path, ProgramRepair& repair, std::string&
     }
     auto state = std::make_unique<ConversionState>();
     init_conversion_state(*state);
-    state->unit_scale = part_program_unit;
+    set_controller(*state, controller_h33);
     std::snprintf(state->output_name, sizeof state->output_name, "%s", "ncsplit");
     set_start_point(*state, 0, 0, 0);
     console_attach(state->console, nullptr);

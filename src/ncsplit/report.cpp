@@ -1,6 +1,6 @@
 #include "ncsplit/report.h"
 
-#include "clview/report_text.h"
+#include "inspect/report_text.h"
 #include "record/source_location.h"
 
 std::string repair_text(const BlockRepair& block)

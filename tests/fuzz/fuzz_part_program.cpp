@@ -81,8 +81,7 @@ WorkAhead work_ahead(std::string_view bytes, const char* start)
     if (bytes.empty()) return work;
     auto state = std::make_unique<ConversionState>();
     init_conversion_state(*state);
-    state->controller = controller_h55;
-    state->unit_scale = part_program_unit;
+    set_controller(*state, controller_h55);
     float x = 0;
     float y = 0;
     float z = 0;

@@ -1,4 +1,4 @@
-#include "clview/report_text.h"
+#include "inspect/report_text.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // judged by the circle and the angles the converter infers itself.
 #pragma once
 
-#include "clview/replay.h"
+#include "motion/arc_geometry.h"
 
 // An end point closer to its circle than this is not reported: a program on
 // the 0.01 mm grid cannot do better. The same distance is the converter's
@@ -26,6 +26,7 @@ struct ArcFindings {
     double chord_deviation;   // how far that chord strays from the arc, in mm
 };
 
-ArcFindings check_arc(const ReplayedBlock& block);
+// The arc the converter inferred for a block that starts at (start_x, start_y).
+ArcFindings check_arc(const ArcGeometry& arc, double start_x, double start_y);
 
 bool has_findings(const ArcFindings& findings);

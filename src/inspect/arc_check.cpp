@@ -1,4 +1,4 @@
-#include "clview/arc_check.h"
+#include "inspect/arc_check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,9 +26,8 @@ double around(double radians)
 
 } // namespace
 
-ArcFindings check_arc(const ReplayedBlock& block)
+ArcFindings check_arc(const ArcGeometry& arc, double start_x, double start_y)
 {
-    const ArcGeometry& arc = block.arc;
     ArcFindings f{};
     // Without I and J nothing else can be said: the circle is a point.
     if (arc.radius == 0) {
@@ -43,7 +42,7 @@ ArcFindings check_arc(const ReplayedBlock& block)
     // The start lies on the circle by construction; its true angle is where
     // the chain begins, except in the rows where the converter's start angle
     // and centre disagree, and there the end lies on the start's own ray.
-    const double start = std::atan2(block.start_y - arc.centre_y, block.start_x - arc.centre_x);
+    const double start = std::atan2(start_y - arc.centre_y, start_x - arc.centre_x);
     const double end = std::atan2(arc.end_dy, arc.end_dx);
     double sweep = around(arc.clockwise ? start - end : end - start);
     if (sweep > two_pi - angle_slack) sweep = 0;
