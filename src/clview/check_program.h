@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -51,9 +50,3 @@ struct ProgramCheck {
 // the same pass, marked by the conversion.
 bool check_program(const std::string& file, const ClSummary& summary, const CheckSettings& settings,
                    ProgramCheck& check, PictureDraft* draft, std::string& error);
-
-void print_check(std::FILE* out, const std::string& program, std::size_t statements, const ProgramCheck& check);
-
-// Whether the check found anything: a file that differs, a reported block
-// or a word read otherwise than meant.
-bool check_found_something(const ProgramCheck& check);

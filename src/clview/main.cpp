@@ -9,6 +9,7 @@
 #include "base/standard_streams.h"
 #include "clfile/cl_reader.h"
 #include "clview/check_program.h"
+#include "clview/check_report.h"
 #include "clview/options.h"
 #include "clview/picture.h"
 #include "clview/summary.h"

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "record/conversion_state.h"
+
 const char* const usage_text =
     "usage: clview [--program PART.TXT [--controller 1|2] [--start X,Y,Z]] [--svg OUT.svg] FILE\n"
     "       clview --help\n";
@@ -139,7 +141,7 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error)
                     error = "--controller takes 1 (H33) or 2 (H55), not \"" + value + "\"";
                     return false;
                 }
-                options.controller = value == "1" ? 1 : 2;
+                options.controller = value == "1" ? controller_h33 : controller_h55;
                 continue;
             }
             if (!take_value(argc, argv, at, "--start", value, taken, error)) return false;

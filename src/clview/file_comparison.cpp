@@ -1,0 +1,139 @@
+#include "clview/file_comparison.h"
+
+#include <memory>
+#include <string_view>
+
+#include "clfile/statement_texts.h"
+
+namespace {
+
+bool is_arc_mode(ReplayedMotion motion)
+{
+    return motion == ReplayedMotion::arc || motion == ReplayedMotion::full_circle || motion == ReplayedMotion::arc_xz ||
+           motion == ReplayedMotion::arc_yz;
+}
+
+std::size_t chain_points_of(const std::vector<std::string_view>& statements)
+{
+    std::size_t points = 0;
+    for (std::string_view statement : statements) {
+        if (statement.substr(0, point_word.size()) == point_word) ++points;
+    }
+    return points == 0 ? 0 : points - 1;
+}
+
+// One conversion beside one more reading of the file.
+struct CheckPass {
+    ProgramCheck* check;
+    ClReader* reader;
+    PictureDraft* draft;     // null: no picture
+    bool stop_at_difference; // only whether the file matches counts
+    bool comparing;          // no difference yet
+    bool file_failed;
+    ClReadError read_error;
+};
+
+void draw(CheckPass& pass, const ClStatement& statement, const PictureMark& mark)
+{
+    if (pass.draft != nullptr) picture_take(*pass.draft, statement, mark);
+}
+
+// The file's next statement against the conversion's `written`.
+void compare_next(CheckPass& pass, std::string_view written, const PictureMark& mark)
+{
+    ProgramCheck& check = *pass.check;
+    ClStatement statement{};
+    const ClNext next = cl_read_next(*pass.reader, statement, pass.read_error);
+    if (next == ClNext::error) pass.file_failed = true;
+    if (next == ClNext::statement && pass.reader->line == written) {
+        ++check.matching_lines;
+        draw(pass, statement, mark);
+        return;
+    }
+    // Past the first difference the conversion says nothing about the file.
+    pass.comparing = false;
+    check.conversion_has_line = true;
+    check.conversion_line = std::string(written);
+    if (next == ClNext::statement) {
+        check.file_has_line = true;
+        check.file_line = pass.reader->line;
+        draw(pass, statement, {false, false});
+    }
+}
+
+bool take_piece(void* context, const ReplayedBlock* block, const std::vector<std::string_view>& statements)
+{
+    CheckPass& pass = *static_cast<CheckPass*>(context);
+    ProgramCheck& check = *pass.check;
+    PictureMark mark{false, false};
+    if (block != nullptr) {
+        if (is_arc_mode(block->motion)) {
+            ++check.arc_blocks;
+            BlockReport report{};
+            bool reported = true;
+            if (block->motion == ReplayedMotion::arc) {
+                report.findings = check_arc(block->arc, block->start_x, block->start_y);
+                report.chain_points = chain_points_of(statements);
+                reported = has_findings(report.findings);
+            }
+            if (reported) {
+                report.block = *block;
+                check.reports.push_back(std::move(report));
+            }
+            mark = {block->motion == ReplayedMotion::arc, reported};
+        }
+        if (!block->word_findings.empty()) check.word_reports.push_back(*block);
+    }
+    for (std::string_view statement : statements) {
+        if (!pass.comparing) break;
+        compare_next(pass, statement, mark);
+    }
+    return pass.comparing || !pass.stop_at_difference;
+}
+
+} // namespace
+
+bool compare_with_conversion(const std::string& file, const ReplaySettings& settings, ProgramCheck& check,
+                             PictureDraft* draft, bool stop_at_difference, const std::string& program,
+                             std::string& error)
+{
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr) {
+        error = "cannot open " + file;
+        return false;
+    }
+    // The reader is large: it lives on the heap.
+    auto reader = std::make_unique<ClReader>();
+    cl_reader_attach(*reader, in);
+    CheckPass pass{&check, reader.get(), draft, stop_at_difference, true, false, {}};
+    const ReplayConsumer consumer{&pass, take_piece};
+    bool converted = replay_program(program, settings, consumer, check.blocks, error);
+    if (converted && pass.comparing) {
+        // Every statement written matched: the file must end here.
+        ClStatement statement{};
+        const ClNext next = cl_read_next(*reader, statement, pass.read_error);
+        if (next == ClNext::error) pass.file_failed = true;
+        if (next == ClNext::statement) {
+            pass.comparing = false;
+            check.file_has_line = true;
+            check.file_line = reader->line;
+            draw(pass, statement, {false, false});
+        }
+    }
+    check.matches = converted && pass.comparing && !pass.file_failed;
+    if (converted && draft != nullptr) {
+        ClStatement statement{};
+        ClNext next = ClNext::statement;
+        while ((next = cl_read_next(*reader, statement, pass.read_error)) == ClNext::statement) {
+            draw(pass, statement, {false, false});
+        }
+        if (next == ClNext::error) pass.file_failed = true;
+    }
+    std::fclose(in);
+    if (converted && pass.file_failed) {
+        error = file + " changed while it was read: line " + std::to_string(pass.read_error.line) + ": " +
+                pass.read_error.message;
+        return false;
+    }
+    return converted;
+}

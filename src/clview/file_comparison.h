@@ -1,0 +1,17 @@
+// One conversion of the part program beside one more reading of the file:
+// every statement the conversion writes is compared with the file's next,
+// every arc block judged by the geometry the converter inferred for it.
+#pragma once
+
+#include <string>
+
+#include "clview/check_program.h"
+
+// Converts `program` under `settings.controller` and compares the file at
+// `file` with it as it comes, into `check`; with `draft` the file is drawn to
+// its end, marked by the conversion. With `stop_at_difference` only whether
+// the file matches counts, and the conversion stops at the first difference.
+// False, with the reason in `error`, when a file cannot be read.
+bool compare_with_conversion(const std::string& file, const ReplaySettings& settings, ProgramCheck& check,
+                             PictureDraft* draft, bool stop_at_difference, const std::string& program,
+                             std::string& error);
