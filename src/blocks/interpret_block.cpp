@@ -77,14 +77,14 @@ double read_centre(const ConversionState& state, const FirstLetters& first, Lett
 void act_on_code(ConversionState& state, bool& dwell_taken_back)
 {
     switch (state.word_g) {
-    case 1:
-    case 2:
-    case 3: state.motion_mode = state.word_g; break;
-    case 17:
-    case 18:
-    case 19: state.plane = state.word_g; break;
-    case 4:
-        state.dwell_flag = 4;
+    case motion_straight:
+    case motion_clockwise:
+    case motion_counter_clockwise: state.motion_mode = state.word_g; break;
+    case plane_xy:
+    case plane_xz:
+    case plane_yz: state.plane = state.word_g; break;
+    case code_dwell:
+        state.dwell_flag = code_dwell;
         // A dwell block's X word does not move the tool: its increment comes
         // back out of the position, once however many G4 words the block has.
         if (!dwell_taken_back) {

@@ -95,7 +95,7 @@ void set_angles(ArcGeometry& arc)
 ArcGeometry arc_geometry(const ConversionState& state)
 {
     ArcGeometry arc{};
-    arc.clockwise = state.motion_mode == 2;
+    arc.clockwise = state.motion_mode == motion_clockwise;
     arc.a = std::fabs(state.centre_i);
     arc.b = std::fabs(state.centre_j);
     arc.radius = std::sqrt(arc.a * arc.a + arc.b * arc.b);
