@@ -14,6 +14,7 @@
 #include "clview/picture.h"
 #include "clview/summary.h"
 #include "clview/svg_picture.h"
+#include "clview/text_file.h"
 #include "inspect/report_text.h"
 #include "record/source_location.h"
 

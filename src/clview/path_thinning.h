@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "clview/move_style.h"
+
 struct PictureMove {
     double x, y;   // where the move goes, from the point before it
     bool on_arc;   // a chain point or the end point of an arc
@@ -13,8 +15,11 @@ struct PictureMove {
     bool lifted;   // the line to it adds nothing the picture shows: the pen only moves there
 };
 
-// How a move is drawn: 0 a straight move, 1 on an arc, 2 of a reported block.
-inline int style_of(const PictureMove& m) { return m.reported ? 2 : (m.on_arc ? 1 : 0); }
+// How a move is drawn: a reported block's over an arc's over a straight one.
+inline MoveStyle style_of(const PictureMove& m)
+{
+    return m.reported ? MoveStyle::reported : (m.on_arc ? MoveStyle::arc : MoveStyle::straight);
+}
 
 // The directions from the last kept point in which a line passes within the
 // tolerance of every point left out since, and the farthest of them: a

@@ -23,7 +23,7 @@ void cover_begin(PixelCover& cover, const Frame& frame)
     cover.styles.assign(cover.columns * cover.rows, 0);
 }
 
-bool cover_line(PixelCover& cover, int style, double x0, double y0, double x1, double y1)
+bool cover_line(PixelCover& cover, MoveStyle style, double x0, double y0, double x1, double y1)
 {
     const Frame& f = cover.frame;
     const double u0 = px(f, x0) - f.left, v0 = py(f, y0) - f.top;
@@ -32,7 +32,7 @@ bool cover_line(PixelCover& cover, int style, double x0, double y0, double x1, d
     // by more than a corner.
     const double length = std::max(std::fabs(u1 - u0), std::fabs(v1 - v0));
     const double steps = std::ceil(std::min(length, 1e7) * 2);
-    const std::uint8_t bit = static_cast<std::uint8_t>(1u << style);
+    const std::uint8_t bit = static_cast<std::uint8_t>(1u << style_index(style));
     bool fresh = false;
     for (double k = 0; k <= steps; ++k) {
         const double t = steps == 0 ? 1 : k / steps;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "clview/move_style.h"
 #include "clview/svg_layout.h"
 
 struct PixelCover {
@@ -18,5 +19,5 @@ struct PixelCover {
 void cover_begin(PixelCover& cover, const Frame& frame);
 
 // Marks the pixels the line from (x0, y0) to (x1, y1), in millimetres,
-// crosses in `style` (0 to 7). True when one of them was not yet marked.
-bool cover_line(PixelCover& cover, int style, double x0, double y0, double x1, double y1);
+// crosses in `style`. True when one of them was not yet marked.
+bool cover_line(PixelCover& cover, MoveStyle style, double x0, double y0, double x1, double y1);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "clview/svg_elements.h"
@@ -114,9 +113,25 @@ void draw_scale_bar(std::string& svg, const Frame& f)
     svg += svg_text(left - 8, y + 1, label, R"( text-anchor="end" font-size="11")" + attribute("fill", ink));
 }
 
-const char* colour_of(int style) { return style == 2 ? warning_colour : (style == 1 ? arc_colour : straight_colour); }
+const char* colour_of(MoveStyle style)
+{
+    switch (style) {
+    case MoveStyle::straight: break;
+    case MoveStyle::arc: return arc_colour;
+    case MoveStyle::reported: return warning_colour;
+    }
+    return straight_colour;
+}
 
-double width_of(int style) { return style == 2 ? 2.4 : (style == 1 ? 1.8 : 1.4); }
+double width_of(MoveStyle style)
+{
+    switch (style) {
+    case MoveStyle::straight: break;
+    case MoveStyle::arc: return 1.8;
+    case MoveStyle::reported: return 2.4;
+    }
+    return 1.4;
+}
 
 // The circles that are not reported first, then the reported ones over them.
 // The picture holds each circle that is not reported once, and none of them
@@ -155,7 +170,8 @@ void draw_moves(std::string& svg, const Frame& f, const Picture& picture)
 {
     const double thinning = line_thinning(f, picture.path_pixels);
     std::string d;
-    int current = -1;
+    bool started = false; // no run yet
+    MoveStyle current = MoveStyle::straight;
     double last_x = px(f, picture.start_x);
     double last_y = py(f, picture.start_y);
     std::string dots;
@@ -169,9 +185,10 @@ void draw_moves(std::string& svg, const Frame& f, const Picture& picture)
     svg += svg_group_open(R"( fill="none" stroke-linejoin="round" stroke-linecap="round")");
     for (std::size_t i = 0; i < picture.moves.size(); ++i) {
         const PictureMove& m = picture.moves[i];
-        const int style = style_of(m);
-        if (style != current) {
+        const MoveStyle style = style_of(m);
+        if (!started || style != current) {
             flush();
+            started = true;
             current = style;
             d = path_point('M', last_x, last_y);
         }
@@ -181,7 +198,7 @@ void draw_moves(std::string& svg, const Frame& f, const Picture& picture)
         d += path_point('L', last_x, last_y);
         // Dots at the points of straight moves and at the ends of arcs.
         const bool run_ends = i + 1 == picture.moves.size() || style_of(picture.moves[i + 1]) != style;
-        if (dotted && (style == 0 || run_ends)) {
+        if (dotted && (style == MoveStyle::straight || run_ends)) {
             dots += svg_circle(last_x, last_y, "2", attribute("fill", colour_of(style)));
         }
     }
@@ -196,15 +213,15 @@ void draw_moves(std::string& svg, const Frame& f, const Picture& picture)
 void draw_long_path(std::string& svg, const Frame& f, const Picture& picture)
 {
     const double thinning = line_thinning(f, picture.path_pixels);
-    std::string d[3];
-    double pen_x[3] = {0, 0, 0}, pen_y[3] = {0, 0, 0}; // where each kind's outline ends
+    std::string d[move_style_count];
+    double pen_x[move_style_count] = {}, pen_y[move_style_count] = {}; // where each kind's outline ends
     double last_x = px(f, picture.start_x);
     double last_y = py(f, picture.start_y);
     for (const PictureMove& m : picture.moves) {
         const double x = px(f, m.x);
         const double y = py(f, m.y);
         if (!m.lifted) {
-            const int style = style_of(m);
+            const int style = style_index(style_of(m));
             std::string& path = d[style];
             if (path.empty() || pen_x[style] != last_x || pen_y[style] != last_y) {
                 if (!path.empty()) path += ' ';
@@ -219,10 +236,11 @@ void draw_long_path(std::string& svg, const Frame& f, const Picture& picture)
         last_y = y;
     }
     svg += svg_group_open(R"( fill="none" stroke-linejoin="round" stroke-linecap="round")");
-    for (int style = 0; style < 3; ++style) {
+    for (int style = 0; style < move_style_count; ++style) {
         if (d[style].empty()) continue;
-        svg += svg_path(d[style], attribute("stroke", colour_of(style)) +
-                                      attribute("stroke-width", fixed(width_of(style) * thinning, 2)));
+        const MoveStyle kind = static_cast<MoveStyle>(style);
+        svg += svg_path(d[style], attribute("stroke", colour_of(kind)) +
+                                      attribute("stroke-width", fixed(width_of(kind) * thinning, 2)));
     }
     svg += svg_group_close() + svg_group_open() + svg_group_close();
 }
@@ -332,17 +350,4 @@ std::string svg_document(const Picture& picture)
     draw_legend(svg, f, picture, all_circles);
     svg += svg_close();
     return svg;
-}
-
-bool write_text_file(const std::string& path, const std::string& text, std::string& error)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = "cannot create " + path;
-        return false;
-    }
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = std::fclose(file) == 0 && written;
-    if (!written) error = "writing " + path + " failed";
-    return written;
 }

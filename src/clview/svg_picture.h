@@ -10,6 +10,3 @@
 #include "clview/picture.h"
 
 std::string svg_document(const Picture& picture);
-
-// Writes `text` to the file at `path`. False, with the reason, when it cannot.
-bool write_text_file(const std::string& path, const std::string& text, std::string& error);
