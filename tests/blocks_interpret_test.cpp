@@ -251,8 +251,8 @@ TEST(InterpretBlock, LinesWithoutWordsMarkEveryAxisAbsent)
 {
     for (const char* line : {"", "\n", "N10\n", "%\n", "M30 S100 T1\n"}) {
         auto state = fresh_state(3);
-        state->motion_mode = 3;
-        state->plane = 18;
+        state->motion_mode = motion_counter_clockwise;
+        state->plane = plane_xz;
         interpret(*state, {line});
         EXPECT_EQ(state->no_x, 1) << line;
         EXPECT_EQ(state->no_y, 1) << line;

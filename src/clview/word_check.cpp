@@ -91,13 +91,13 @@ bool code_of(const Reading& r, const Word& w, int& code)
 const char* code_effect(int code)
 {
     switch (code) {
-    case 1: return "straight moves from here on";
-    case 2: return "clockwise arcs from here on";
-    case 3: return "counter-clockwise arcs from here on";
-    case 4: return "a dwell: the block's X word does not move the tool";
-    case 17: return "arcs in the XY plane";
-    case 18: return "arcs in the XZ plane, which it refuses";
-    case 19: return "arcs in the YZ plane, which it refuses";
+    case motion_straight: return "straight moves from here on";
+    case motion_clockwise: return "clockwise arcs from here on";
+    case motion_counter_clockwise: return "counter-clockwise arcs from here on";
+    case code_dwell: return "a dwell: the block's X word does not move the tool";
+    case plane_xy: return "arcs in the XY plane";
+    case plane_xz: return "arcs in the XZ plane, which it refuses";
+    case plane_yz: return "arcs in the YZ plane, which it refuses";
     default: return nullptr;
     }
 }
