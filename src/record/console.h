@@ -35,7 +35,7 @@ struct Console {
     // later (a conversion among several at once keeps its lines together).
     std::string* collected;
     // When set, block messages are diagnostics of this part program: one
-    // line each, "NAME:LINE: message", as a compiler reports.
+    // line each, "NAME:LINE[:COLUMN]: message", as a compiler reports.
     const char* source_name;
 };
 
