@@ -156,9 +156,9 @@ int run_conversion(ConversionState& state, std::FILE* console_in, std::FILE* con
     if (!read_reply_word(state.console_in, state.tool_name, sizeof state.tool_name, tool_cut)) {
         return stop_at_end_of_input(state);
     }
-    // Nothing reaches the file before it is closed: the opening is written
-    // whole once the start point is known, and a run whose replies end
-    // before it leaves the header and the tool, which it was told.
+    // Nothing is handed to the file during the dialogue: the opening is
+    // written whole once the start point is known, and replies that end
+    // before it leave the header and TOOLNO/, as far as they went.
     if (!read_start_point(dialogue)) {
         write_opening_statements(state, OpeningStatements::up_to_tool);
         return stop_at_end_of_input(state);

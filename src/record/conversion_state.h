@@ -42,7 +42,7 @@ struct ConversionState {
     int motion_mode;   // motion_straight, motion_clockwise or motion_counter_clockwise
     int plane;         // plane_xy, plane_xz or plane_yz
     int controller;    // controller_h33, or any other number for undecoded feeds
-    double unit_scale; // 0 until the dialogue sets part_program_unit
+    double unit_scale; // 0 until set_controller sets part_program_unit
 
     // Positions, kept from block to block.
     double pos_x, pos_y, pos_z;    // current absolute position of the tool
