@@ -1,7 +1,9 @@
 #include "clview/file_comparison.h"
 
+#include <cstdio>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "clfile/statement_texts.h"
 
