@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "support/case_name.h"
@@ -44,6 +45,8 @@ struct NamingCase {
     const char* input_name; // as typed, relative to the working directory
     const char* output_name;
 };
+
+void PrintTo(const NamingCase& c, std::ostream* os) { *os << c.input_name << " gives " << c.output_name; }
 
 class OutputNaming : public ::testing::TestWithParam<NamingCase> {};
 

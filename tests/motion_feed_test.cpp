@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "motion/coded_feed.h"
@@ -17,6 +18,11 @@ struct FeedCase {
     const char* written; // after FEDRAT/
     bool message;
 };
+
+void PrintTo(const FeedCase& c, std::ostream* os)
+{
+    *os << "F" << c.code << " writes FEDRAT/" << c.written << (c.message ? " and a message" : "");
+}
 
 class CodedFeed : public ::testing::TestWithParam<FeedCase> {};
 
