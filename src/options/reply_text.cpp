@@ -1,0 +1,41 @@
+#include "options/reply_text.h"
+
+#include <cstddef>
+
+#include "record/console_input.h"
+
+bool is_one_reply_word(std::string_view text)
+{
+    if (text.empty()) return false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r') return false;
+    }
+    return true;
+}
+
+bool read_reply_coordinate(std::string_view text, float& value)
+{
+    if (!is_one_reply_word(text)) return false;
+    ConsoleInput in{};
+    console_input_attach_text(in, text);
+    float read = 0;
+    if (read_reply_float(in, read) != ReplyNumber::taken) return false;
+    if (!reply_ends_here(in)) return false; // text after the number
+    value = read;
+    return true;
+}
+
+bool read_start_point(std::string_view text, float& x, float& y, float& z)
+{
+    float read[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t comma = i < 2 ? text.find(',') : std::string_view::npos;
+        if (i < 2 && comma == std::string_view::npos) return false;
+        if (!read_reply_coordinate(text.substr(0, comma), read[i])) return false;
+        text = i < 2 ? text.substr(comma + 1) : std::string_view();
+    }
+    x = read[0];
+    y = read[1];
+    z = read[2];
+    return true;
+}

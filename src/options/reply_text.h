@@ -1,0 +1,17 @@
+// Values of a command line that stand for the dialogue's replies, read by
+// the dialogue's own rules, so that an option takes exactly what could have
+// been typed, as the same number.
+#pragma once
+
+#include <string_view>
+
+// One word as the dialogue takes a reply: not empty, no white space in it.
+bool is_one_reply_word(std::string_view text);
+
+// A coordinate exactly as the dialogue reads a typed one, and nothing else:
+// the whole text must be the number. `value` is unchanged unless it is.
+bool read_reply_coordinate(std::string_view text, float& value);
+
+// X,Y,Z: three such coordinates between two commas. The point is unchanged
+// unless all three are read.
+bool read_start_point(std::string_view text, float& x, float& y, float& z);
