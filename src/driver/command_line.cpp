@@ -1,9 +1,10 @@
 #include "driver/command_line.h"
 
-#include <cstring>
+#include <string>
 #include <string_view>
 
-#include "record/console_input.h"
+#include "options/option_table.h"
+#include "options/reply_text.h"
 #include "record/conversion_state.h"
 
 namespace {
@@ -29,48 +30,10 @@ bool read_controller(std::string_view text, int& controller)
     return true;
 }
 
-// One word as the dialogue takes a reply: not empty, no white space in it.
-bool one_word(std::string_view text)
-{
-    if (text.empty()) return false;
-    for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r') return false;
-    }
-    return true;
-}
-
-// A start coordinate exactly as the dialogue reads a typed one, and nothing
-// else: the whole text must be the number.
-bool read_coordinate(std::string_view text, float& value)
-{
-    if (!one_word(text)) return false;
-    ConsoleInput in{};
-    console_input_attach_text(in, text);
-    float read = 0;
-    if (read_reply_float(in, read) != ReplyNumber::taken) return false;
-    bool cut = false;
-    char rest[2];
-    if (read_reply_word(in, rest, sizeof rest, cut)) return false; // text after the number
-    value = read;
-    return true;
-}
-
-bool read_start(std::string_view text, CommandLine& line)
-{
-    float* coordinates[] = {&line.start_x, &line.start_y, &line.start_z};
-    for (int i = 0; i < 3; ++i) {
-        const std::size_t comma = i < 2 ? text.find(',') : std::string_view::npos;
-        if (i < 2 && comma == std::string_view::npos) return false;
-        if (!read_coordinate(text.substr(0, comma), *coordinates[i])) return false;
-        text = i < 2 ? text.substr(comma + 1) : std::string_view();
-    }
-    return true;
-}
-
 // A tool name the dialogue could have taken: one word, cut to 39 characters.
 bool read_tool(std::string_view text, std::string& tool)
 {
-    if (!one_word(text)) return false;
+    if (!is_one_reply_word(text)) return false;
     tool = std::string(text.substr(0, tool_capacity - 1));
     return true;
 }
@@ -88,38 +51,16 @@ bool read_jobs(std::string_view text, int& jobs)
     return true;
 }
 
-struct Option {
-    const char* long_name;
-    char short_name;
-    bool takes_value;
-};
+enum NcOption { option_help, option_version, option_controller, option_tool, option_start, option_jobs };
 
-constexpr Option options[] = {
-    {"help", 'h', false}, {"version", 0, false}, {"controller", 'c', true},
-    {"tool", 't', true},  {"start", 's', true},  {"jobs", 'j', true},
+constexpr OptionName options[] = {
+    {option_help, "help", 'h', false},
+    {option_version, "version", 0, false},
+    {option_controller, "controller", 'c', true},
+    {option_tool, "tool", 't', true},
+    {option_start, "start", 's', true},
+    {option_jobs, "jobs", 'j', true},
 };
-
-bool apply(CommandLine& line, const Option& option, std::string_view value, bool& controller, bool& tool, bool& start)
-{
-    std::string name = "--";
-    name += option.long_name;
-    std::string given = "'";
-    given += value;
-    given += '\'';
-    switch (option.long_name[0]) {
-    case 'c':
-        controller = true;
-        return read_controller(value, line.controller) || usage(line, name + " takes H33, H55, 1 or 2, not " + given);
-    case 't': tool = true; return read_tool(value, line.tool) || usage(line, name + " takes one word, not " + given);
-    case 's':
-        start = true;
-        return read_start(value, line) || usage(line, name + " takes X,Y,Z, three numbers, not " + given);
-    case 'j':
-        return read_jobs(value, line.jobs) ||
-               usage(line, name + " takes a number of jobs from 1 to 9999, not " + given);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -132,73 +73,57 @@ CommandLine parse_command_line(int argc, const char* const* argv)
     bool controller = false;
     bool tool = false;
     bool start = false;
-    bool options_end = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (options_end || arg.size() < 2 || arg[0] != '-') {
-            line.files.emplace_back(arg);
+    ArgumentCursor cursor = argument_cursor(argc, argv);
+    for (Argument arg = next_argument(cursor, options); arg.kind != ArgumentKind::end;
+         arg = next_argument(cursor, options)) {
+        if (arg.kind == ArgumentKind::operand) {
+            line.files.emplace_back(arg.value);
             continue;
         }
-        if (arg == "--") {
-            options_end = true;
-            continue;
-        }
-        // --name, --name=value, --name value, -n value, -nvalue
-        const Option* option = nullptr;
-        std::string_view value;
-        bool value_given = false;
-        if (arg[1] == '-') {
-            std::string_view name = arg.substr(2);
-            const std::size_t equals = name.find('=');
-            if (equals != std::string_view::npos) {
-                value = name.substr(equals + 1);
-                value_given = true;
-                name = name.substr(0, equals);
-            }
-            for (const Option& o : options) {
-                if (name == o.long_name) option = &o;
-            }
-        } else {
-            for (const Option& o : options) {
-                if (arg[1] == o.short_name) option = &o;
-            }
-            if (option != nullptr && arg.size() > 2) {
-                if (!option->takes_value)
-                    option = nullptr;
-                else {
-                    value = arg.substr(2);
-                    value_given = true;
-                }
-            }
-        }
-        if (option == nullptr) {
+        if (arg.kind == ArgumentKind::unknown_option) {
             std::string what = "unknown option '";
-            what += arg;
+            what += arg.text;
             what += '\'';
             usage(line, what);
             return line;
         }
         std::string name = "--";
-        name += option->long_name;
-        if (!option->takes_value) {
-            if (value_given) {
-                usage(line, name + " takes no value");
-                return line;
-            }
-            if (option->long_name[0] == 'h')
-                help = true;
-            else
-                version = true;
-            continue;
+        name += arg.option->long_name;
+        if (arg.kind == ArgumentKind::unwanted_value) {
+            usage(line, name + " takes no value");
+            return line;
         }
-        if (!value_given) {
-            if (i + 1 >= argc) {
-                usage(line, name + " needs a value");
-                return line;
-            }
-            value = argv[++i];
+        if (arg.kind == ArgumentKind::missing_value) {
+            usage(line, name + " needs a value");
+            return line;
         }
-        if (!apply(line, *option, value, controller, tool, start)) return line;
+        std::string given = "'";
+        given += arg.value;
+        given += '\'';
+        bool taken = true;
+        switch (arg.option->id) {
+        case option_help: help = true; break;
+        case option_version: version = true; break;
+        case option_controller:
+            controller = true;
+            taken = read_controller(arg.value, line.controller) ||
+                    usage(line, name + " takes H33, H55, 1 or 2, not " + given);
+            break;
+        case option_tool:
+            tool = true;
+            taken = read_tool(arg.value, line.tool) || usage(line, name + " takes one word, not " + given);
+            break;
+        case option_start:
+            start = true;
+            taken = read_start_point(arg.value, line.start_x, line.start_y, line.start_z) ||
+                    usage(line, name + " takes X,Y,Z, three numbers, not " + given);
+            break;
+        case option_jobs:
+            taken = read_jobs(arg.value, line.jobs) ||
+                    usage(line, name + " takes a number of jobs from 1 to 9999, not " + given);
+            break;
+        }
+        if (!taken) return line;
     }
     if (help) {
         line.form = CommandForm::help;
