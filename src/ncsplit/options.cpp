@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "options/option_table.h"
+
 const char* const split_usage_text = "usage: ncsplit [--report-only] PART.TXT FIXED.TXT\n"
                                      "       ncsplit --report-only PART.TXT\n"
                                      "       ncsplit --help\n";
@@ -49,25 +51,34 @@ const char* const split_help_text =
     "was left unchanged and reported, 2 on an error (PART.TXT cannot be read, FIXED.TXT\n"
     "is PART.TXT, bad options, a write failure: then no FIXED.TXT is left).\n";
 
+namespace {
+
+enum SplitOption { option_help, option_report_only };
+
+constexpr OptionName options_table[] = {
+    {option_help, "help", 0, false},
+    {option_report_only, "report-only", 0, false},
+};
+
+} // namespace
+
 bool parse_split_options(int argc, char** argv, SplitOptions& options, std::string& error)
 {
     options = SplitOptions{};
     std::vector<std::string> names;
-    bool words_only = false;
-    for (int at = 1; at < argc; ++at) {
-        const std::string_view word = argv[at];
-        if (!words_only && word == "--") {
-            words_only = true;
-        } else if (!words_only && word == "--help") {
-            options.help = true;
-        } else if (!words_only && word == "--report-only") {
-            options.report_only = true;
-        } else if (!words_only && word.size() > 1 && word[0] == '-') {
+    ArgumentCursor cursor = argument_cursor(argc, argv);
+    for (Argument arg = next_argument(cursor, options_table); arg.kind != ArgumentKind::end;
+         arg = next_argument(cursor, options_table)) {
+        if (arg.kind == ArgumentKind::operand) {
+            names.emplace_back(arg.value);
+        } else if (arg.kind != ArgumentKind::option) { // --help=... is no --help
             error = "unknown option ";
-            error += word;
+            error += arg.text;
             return false;
+        } else if (arg.option->id == option_help) {
+            options.help = true;
         } else {
-            names.emplace_back(word);
+            options.report_only = true;
         }
     }
     if (options.help) return true;
