@@ -1,10 +1,9 @@
 #include "clview/options.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <string_view>
 
+#include "options/option_table.h"
+#include "options/reply_text.h"
 #include "record/conversion_state.h"
 
 const char* const usage_text =
@@ -67,96 +66,60 @@ const char* const help_text =
 
 namespace {
 
-// --name VALUE or --name=VALUE; `at` moves past what was taken.
-bool take_value(int argc, char** argv, int& at, std::string_view name, std::string& value, bool& taken,
-                std::string& error)
-{
-    const std::string_view argument = argv[at];
-    taken = false;
-    if (argument == name) {
-        if (at + 1 >= argc) {
-            error = std::string(name) + " needs a value";
-            return false;
-        }
-        value = argv[++at];
-        taken = true;
-    } else if (argument.size() > name.size() && argument.substr(0, name.size()) == name &&
-               argument[name.size()] == '=') {
-        value = std::string(argument.substr(name.size() + 1));
-        taken = true;
-    }
-    if (taken && value.empty()) {
-        error = std::string(name) + " needs a value";
-        return false;
-    }
-    return true;
-}
+enum ClviewOption { option_help, option_program, option_svg, option_controller, option_start };
 
-bool parse_start(const std::string& text, Options& options, std::string& error)
-{
-    float* coordinates[] = {&options.start_x, &options.start_y, &options.start_z};
-    const char* at = text.c_str();
-    for (int i = 0; i < 3; ++i) {
-        char* end = nullptr;
-        errno = 0;
-        const float value = std::strtof(at, &end);
-        const char expected = i < 2 ? ',' : '\0';
-        if (end == at || *end != expected || errno == ERANGE || !std::isfinite(value)) {
-            error = "--start takes three numbers X,Y,Z, not \"" + text + "\"";
-            return false;
-        }
-        *coordinates[i] = value;
-        at = end + 1;
-    }
-    options.start_given = true;
-    return true;
-}
+constexpr OptionName options_table[] = {
+    {option_help, "help", 'h', false},          {option_program, "program", 0, true}, {option_svg, "svg", 0, true},
+    {option_controller, "controller", 0, true}, {option_start, "start", 0, true},
+};
 
 } // namespace
 
 bool parse_options(int argc, char** argv, Options& options, std::string& error)
 {
     options = Options{};
-    bool files_only = false;
-    for (int at = 1; at < argc; ++at) {
-        const std::string_view argument = argv[at];
-        if (!files_only && argument.size() > 1 && argument[0] == '-') {
-            if (argument == "--") {
-                files_only = true;
-                continue;
+    ArgumentCursor cursor = argument_cursor(argc, argv);
+    for (Argument arg = next_argument(cursor, options_table); arg.kind != ArgumentKind::end;
+         arg = next_argument(cursor, options_table)) {
+        if (arg.kind == ArgumentKind::operand) {
+            if (!options.file.empty()) {
+                error = "one file at a time: " + options.file + " and " + std::string(arg.value);
+                return false;
             }
-            if (argument == "--help" || argument == "-h") {
-                options.help = true;
-                continue;
-            }
-            std::string value;
-            bool taken = false;
-            if (!take_value(argc, argv, at, "--program", options.program, taken, error)) return false;
-            if (taken) continue;
-            if (!take_value(argc, argv, at, "--svg", options.svg, taken, error)) return false;
-            if (taken) continue;
-            if (!take_value(argc, argv, at, "--controller", value, taken, error)) return false;
-            if (taken) {
-                if (value != "1" && value != "2") {
-                    error = "--controller takes 1 (H33) or 2 (H55), not \"" + value + "\"";
-                    return false;
-                }
-                options.controller = value == "1" ? controller_h33 : controller_h55;
-                continue;
-            }
-            if (!take_value(argc, argv, at, "--start", value, taken, error)) return false;
-            if (taken) {
-                if (!parse_start(value, options, error)) return false;
-                continue;
-            }
-            error = "unknown option " + std::string(argument);
+            options.file = arg.value;
+            continue;
+        }
+        // --help=... is no --help
+        if (arg.kind == ArgumentKind::unknown_option || arg.kind == ArgumentKind::unwanted_value) {
+            error = "unknown option " + std::string(arg.text);
             return false;
         }
-        if (!options.file.empty()) {
-            error = "one file at a time: " + options.file + " and " + std::string(argument);
+        const std::string name = std::string("--") + arg.option->long_name;
+        if (arg.kind == ArgumentKind::missing_value || (arg.option->takes_value && arg.value.empty())) {
+            error = name + " needs a value";
             return false;
         }
-        options.file = argument;
+        const std::string value(arg.value);
+        switch (arg.option->id) {
+        case option_help: options.help = true; break;
+        case option_program: options.program = value; break;
+        case option_svg: options.svg = value; break;
+        case option_controller:
+            if (value != "1" && value != "2") {
+                error = "--controller takes 1 (H33) or 2 (H55), not \"" + value + "\"";
+                return false;
+            }
+            options.controller = value == "1" ? controller_h33 : controller_h55;
+            break;
+        case option_start:
+            // as nc2cl -s and the dialogue read a start point
+            if (!read_start_point(value, options.start_x, options.start_y, options.start_z)) {
+                error = "--start takes three numbers X,Y,Z, not \"" + value + "\"";
+                return false;
+            }
+            options.start_given = true;
+            break;
+        }
     }
     if (options.help) return true;
     if (options.file.empty()) {
