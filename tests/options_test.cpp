@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReplyWord, IsOneWordWithoutWhiteSpace)
 {
     EXPECT_TRUE(is_one_reply_word("T1"));
-    EXPECT_TRUE(is_one_reply_word("\xd0\xa2" "1")); // bytes above 127 are no white space
+    EXPECT_TRUE(is_one_reply_word("\xd0\xa2\xa0")); // bytes above 127 are no white space
     for (const char* text : {"", " ", "T 1", "T1 ", "\tT1", "T1\n", "T\v1", "T\f1", "T\r1"}) {
         EXPECT_FALSE(is_one_reply_word(text)) << '"' << text << '"';
     }
