@@ -1,7 +1,7 @@
 // What a user reads beside the programs, against the programs themselves:
 // each manual page names every option and every exit status its program's
-// --help names, and every --help text quoted in the README is the program's
-// own, byte for byte.
+// --help names (and groff reads it without a warning), and every --help text
+// quoted in the README is the program's own, byte for byte.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -170,6 +170,20 @@ TEST_P(ManualPage, ExplainsTheExitStatusesOfTheHelp)
         if (tag.size() == 2 && tag[0] == ".B") explained.insert(tag[1]);
     EXPECT_EQ(explained, statuses);
 }
+
+#ifdef NC2CL_GROFF
+// Read for the printer and for the terminal, with every warning on.
+TEST_P(ManualPage, ReadsWithoutAWarningInGroff)
+{
+    const ScratchDir dir;
+    const std::string page = (source_dir / "doc" / "man" / (GetParam().name + ".1")).string();
+    for (const char* device : {"-Tps", "-Tutf8"}) {
+        const CommandRun run = run_command(dir.path, {"-man", "-ww", "-z", device, page}, "", NC2CL_GROFF);
+        EXPECT_EQ(run.exit_status, 0) << device;
+        EXPECT_EQ(run.err, "") << device;
+    }
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Release, ManualPage, ::testing::ValuesIn(manual_page_cases), case_name<ManualPageCase>);
 
