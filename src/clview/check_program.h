@@ -13,6 +13,7 @@
 #include "clview/replay.h"
 #include "clview/summary.h"
 #include "inspect/arc_check.h"
+#include "inspect/dialect.h"
 
 struct CheckSettings {
     std::string program;
@@ -42,6 +43,7 @@ struct ProgramCheck {
     std::size_t arc_blocks; // blocks in arc mode that moved, refused ones included
     std::vector<BlockReport> reports;
     std::vector<ReplayedBlock> word_reports; // blocks with words read otherwise than meant
+    DialectVerdict dialect;
 };
 
 // Checks the file at `file`, already read once into `summary`, against its

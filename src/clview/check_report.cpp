@@ -1,5 +1,6 @@
 #include "clview/check_report.h"
 
+#include "clview/dialect_report.h"
 #include "inspect/report_text.h"
 #include "record/source_location.h"
 
@@ -77,6 +78,7 @@ void print_report(std::FILE* out, const std::string& program, const BlockReport&
 
 void print_check(std::FILE* out, const std::string& program, std::size_t statements, const ProgramCheck& check)
 {
+    print_dialect(out, program, check.dialect);
     std::fprintf(out, "\nPart program %s, controller %s, start point %s,%s,%s %s\n", printable(program).c_str(),
                  check.controller_note.c_str(), fixed(check.start_x, 2).c_str(), fixed(check.start_y, 2).c_str(),
                  fixed(check.start_z, 2).c_str(), check.start_given ? "(given)" : "(from FROM)");
@@ -118,5 +120,5 @@ void print_check(std::FILE* out, const std::string& program, std::size_t stateme
 
 bool check_found_something(const ProgramCheck& check)
 {
-    return !check.matches || !check.reports.empty() || !check.word_reports.empty();
+    return !check.matches || !check.reports.empty() || !check.word_reports.empty() || dialect_foreign(check.dialect);
 }

@@ -11,6 +11,6 @@
 
 void print_check(std::FILE* out, const std::string& program, std::size_t statements, const ProgramCheck& check);
 
-// Whether the check found anything: a file that differs, a reported block
-// or a word read otherwise than meant.
+// Whether the check found anything: a file that differs, a reported block,
+// a word read otherwise than meant or a program in another dialect.
 bool check_found_something(const ProgramCheck& check);

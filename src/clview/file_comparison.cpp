@@ -85,6 +85,7 @@ bool take_piece(void* context, const ReplayedBlock* block, const std::vector<std
             mark = {block->motion == ReplayedMotion::arc, reported};
         }
         if (!block->word_findings.empty()) check.word_reports.push_back(*block);
+        dialect_take(check.dialect, block->line, block->column, block->dialect);
     }
     for (std::string_view statement : statements) {
         if (!pass.comparing) break;

@@ -36,7 +36,7 @@ struct ReplayWatch {
     ReplayedBlock block;
     std::size_t blocks;
     bool stopped; // the consumer wants no more
-    WordCheckCarry words;
+    LineCarry words;
 };
 
 void take_bytes(void* context, const char* bytes, std::size_t size)
@@ -82,7 +82,9 @@ bool block_interpreted(void* context, const ConversionState& state)
     block.end_y = state.pos_y;
     block.end_z = state.pos_z;
     block.feed_given = state.feed_given == 1;
-    block.word_findings = check_block_words({block.text, block.column, state.motion_mode}, watch.words);
+    const LineReading reading = read_line(block.text, block.column, watch.words);
+    block.word_findings = check_block_words(reading, state.motion_mode);
+    block.dialect = block_dialect(reading, state.motion_mode);
     switch (block_motion(state)) {
     case BlockMotion::none: block.motion = ReplayedMotion::none; break;
     case BlockMotion::dwell: block.motion = ReplayedMotion::dwell; break;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "inspect/dialect.h"
 #include "motion/arc_geometry.h"
 
 // What a block did: the converter's motion dispatch, with the refused full
@@ -34,6 +35,7 @@ struct ReplayedBlock {
     double start_x, start_y, start_z;       // where the block's move starts
     double end_x, end_y, end_z;             // and where it ends
     std::vector<std::string> word_findings; // words the converter reads otherwise than meant
+    BlockDialect dialect;                   // what the block tells of its dialect
 };
 
 struct ReplaySettings {

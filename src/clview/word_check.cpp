@@ -1,6 +1,5 @@
 #include "clview/word_check.h"
 
-#include <array>
 #include <string>
 
 #include "blocks/read_word.h"
@@ -12,49 +11,9 @@ namespace {
 // The letters the converter reads; of all but G only the first in the line.
 constexpr std::string_view read_letters = "XYZIJFG";
 
-struct Word {
-    std::size_t at;     // offset in the block
-    std::size_t length; // of the value text, 0 for none the converter takes
-    bool in_comment;
-};
+using Word = LetterWord;
 
-std::size_t capacity_of(char letter)
-{
-    return letter == 'F' || letter == 'G' ? code_value_capacity : coordinate_value_capacity;
-}
-
-// Which bytes of the block stand in a parenthesised comment.
-std::vector<bool> comment_bytes(std::string_view text, WordCheckCarry& carry)
-{
-    std::vector<bool> inside(text.size(), false);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '(') carry.in_comment = true;
-        inside[i] = carry.in_comment;
-        if (text[i] == ')') carry.in_comment = false;
-    }
-    return inside;
-}
-
-std::size_t value_length(std::string_view text, std::size_t letter_at, std::size_t capacity)
-{
-    std::size_t n = 0;
-    while (letter_at + 1 + n < text.size() && is_value_char(text[letter_at + 1 + n])) ++n;
-    return n >= capacity ? 0 : n;
-}
-
-std::vector<Word> words_of(std::string_view text, const std::vector<bool>& inside, char letter)
-{
-    std::vector<Word> words;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == letter) words.push_back({i, value_length(text, i, capacity_of(letter)), inside[i]});
-    }
-    return words;
-}
-
-struct Reading {
-    std::string_view text;
-    std::size_t column; // of the block's first byte
-};
+using Reading = LineReading;
 
 std::string word_text(const Reading& r, const Word& w) { return std::string(r.text.substr(w.at, 1 + w.length)); }
 
@@ -80,14 +39,6 @@ std::string ignored(const Reading& r, const std::vector<Word>& words)
     return text;
 }
 
-// A G word's code as the converter converts it, or false for none.
-bool code_of(const Reading& r, const Word& w, int& code)
-{
-    if (w.length == 0) return false;
-    const std::string value(r.text.substr(w.at + 1, w.length));
-    return convert_int_word(value.c_str(), code);
-}
-
 const char* code_effect(int code)
 {
     switch (code) {
@@ -103,9 +54,9 @@ const char* code_effect(int code)
 }
 
 // X, Y, Z, I, J, F: the first occurrence in the line is the word.
-void check_first_letter(const Reading& r, const std::vector<bool>& inside, char letter, std::vector<std::string>& found)
+void check_first_letter(const Reading& r, char letter, std::vector<std::string>& found)
 {
-    const std::vector<Word> words = words_of(r.text, inside, letter);
+    const std::vector<Word> words = letter_words(r, letter);
     if (words.empty()) return;
     const Word& first = words.front();
     const std::string rest = ignored(r, words);
@@ -127,6 +78,8 @@ void check_first_letter(const Reading& r, const std::vector<bool>& inside, char 
         }
         found.push_back(text + rest);
     } else if (first.length == 0) {
+        // A letter of a keyword (ENDIF, EQ) with nothing after it to lose is no address word.
+        if (in_keyword(r, first.at) && rest.empty()) return;
         std::string text(1, letter);
         text += ' ';
         text += column_of(r, first);
@@ -139,8 +92,10 @@ void check_first_letter(const Reading& r, const std::vector<bool>& inside, char 
     }
 }
 
-const char* unknown_code(int code)
+const char* unknown_code(const Reading& r, int code)
 {
+    // G70 with its profile's P and Q is a lathe cycle, not inch.
+    if (is_cycle_code(r, code)) return nullptr;
     switch (code) {
     case 90:
         return "absolute coordinates, a code the converter does not know: it reads every X, Y and Z as an increment";
@@ -151,21 +106,22 @@ const char* unknown_code(int code)
 }
 
 // Every G of the line is read, in and out of comments.
-void check_codes(const Reading& r, const std::vector<bool>& inside, int motion_mode, std::vector<std::string>& found)
+void check_codes(const Reading& r, int motion_mode, std::vector<std::string>& found)
 {
     const bool arc_mode = motion_mode == motion_clockwise || motion_mode == motion_counter_clockwise;
-    for (const Word& w : words_of(r.text, inside, 'G')) {
+    for (const Word& w : letter_words(r, 'G')) {
         int code = 0;
-        const bool coded = code_of(r, w, code);
+        const bool coded = word_code(r, w, code);
         if (w.in_comment) {
             const char* effect = coded ? code_effect(code) : nullptr;
             if (effect != nullptr)
                 found.push_back(named(r, w) + " stands in a comment: the converter acts on it, " + effect);
         } else if (w.length == 0) {
+            if (in_keyword(r, w.at)) continue; // GT, GE of an expression
             found.push_back("G " + column_of(r, w) + " has no value right after it: the converter skips it");
         } else if (!coded) {
             continue;
-        } else if (const char* unknown = unknown_code(code)) {
+        } else if (const char* unknown = unknown_code(r, code)) {
             found.push_back(named(r, w) + ": " + unknown);
         } else if (code == 0 && arc_mode) {
             std::string text = named(r, w);
@@ -177,11 +133,13 @@ void check_codes(const Reading& r, const std::vector<bool>& inside, int motion_m
     }
 }
 
-// An R word in arc mode: the converter knows no radius programming.
-void check_radius(const Reading& r, const std::vector<bool>& inside, int motion_mode, std::vector<std::string>& found)
+// An R word in arc mode: the converter knows no radius programming. In a
+// canned cycle R is the retract plane.
+void check_radius(const Reading& r, int motion_mode, std::vector<std::string>& found)
 {
     if (motion_mode != motion_clockwise && motion_mode != motion_counter_clockwise) return;
-    for (const Word& w : words_of(r.text, inside, 'R')) {
+    if (holds_cycle(r)) return;
+    for (const Word& w : letter_words(r, 'R')) {
         if (w.in_comment || w.length == 0) continue;
         found.push_back(named(r, w) +
                         ": radius programming is not read: the converter takes the circle from I and J alone");
@@ -189,14 +147,15 @@ void check_radius(const Reading& r, const std::vector<bool>& inside, int motion_
 }
 
 // Lower-case address words with a value: the converter reads capitals only.
-void check_lower_case(const Reading& r, const std::vector<bool>& inside, std::vector<std::string>& found)
+// Names of parameters (#<y3>) are no words.
+void check_lower_case(const Reading& r, std::vector<std::string>& found)
 {
     for (std::size_t i = 0; i < r.text.size(); ++i) {
         const char c = r.text[i];
-        if (c < 'a' || c > 'z' || inside[i]) continue;
+        if (c < 'a' || c > 'z' || r.in_comment[i] || r.in_name[i]) continue;
         const char upper = static_cast<char>(c - 'a' + 'A');
         if (read_letters.find(upper) == std::string_view::npos) continue;
-        const Word w{i, value_length(r.text, i, capacity_of(upper)), false};
+        const Word w{i, value_length_after(r, i, upper), false};
         if (w.length == 0) continue;
         std::string text = named(r, w) + " is in lower case: the converter does not read it as ";
         text += upper;
@@ -204,29 +163,29 @@ void check_lower_case(const Reading& r, const std::vector<bool>& inside, std::ve
     }
 }
 
-bool blank(std::string_view text)
+// Whether the rest of a long line holds a word the converter reads.
+bool holds_read_word(const Reading& r)
 {
-    for (char c : text) {
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+    for (char letter : read_letters) {
+        for (const Word& w : letter_words(r, letter)) {
+            if (w.length != 0) return true;
+        }
     }
-    return true;
+    return false;
 }
 
 } // namespace
 
-std::vector<std::string> check_block_words(const WordBlock& block, WordCheckCarry& carry)
+std::vector<std::string> check_block_words(const LineReading& r, int motion_mode)
 {
     std::vector<std::string> found;
-    const Reading r{block.text, block.column};
-    if (block.column == 1) carry.in_comment = false;
-    const std::vector<bool> inside = comment_bytes(block.text, carry);
-    if (block.column > 1 && !blank(block.text)) {
+    if (r.column > 1 && holds_read_word(r)) {
         found.push_back("the rest of a line longer than " + std::to_string(line_piece_limit) +
                         " bytes: the converter reads it as a block of its own");
     }
-    for (char letter : read_letters.substr(0, read_letters.size() - 1)) check_first_letter(r, inside, letter, found);
-    check_codes(r, inside, block.motion_mode, found);
-    check_radius(r, inside, block.motion_mode, found);
-    check_lower_case(r, inside, found);
+    for (char letter : read_letters.substr(0, read_letters.size() - 1)) check_first_letter(r, letter, found);
+    check_codes(r, motion_mode, found);
+    check_radius(r, motion_mode, found);
+    check_lower_case(r, found);
     return found;
 }

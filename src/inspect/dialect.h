@@ -1,0 +1,79 @@
+// Whether a part program is written in the dialect the converter reads (the
+// H33/H55 words: incremental X, Y, Z, I, J in hundredths, F, G1 to G4 and
+// G17 to G19), and if not, the constructs of other dialects that show it:
+// each kind counted by blocks, with its first lines and what the converter
+// makes of it. Judged from the same reading of each block as the word check.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "inspect/line_reading.h"
+
+// Ranked by how common they are in programs of other controllers.
+enum class ForeignKind {
+    o_word,              // o100 sub, o<name> call, if, while, repeat
+    absolute,            // G90, or moves to zero in a program without G91
+    non_motion_axes,     // G10, G28, G30, G52, G53, G92 with axis words
+    decimal_point,       // X27.733: read as hundredths
+    inch,                // G20, G70
+    parameters,          // #1, #<depth>, [..]
+    probing,             // G38.x
+    extra_axes,          // A, B, C, U, V, W, E
+    cutter_compensation, // G41, G42
+    feed_mode,           // G93, G95
+    canned_cycle,        // G73 to G89, lathe cycles
+    diameter_mode,       // G7
+    block_delete,        // a block beginning with '/'
+    polar,               // @, ^, G16
+    spline,              // G5.x
+    helix_turns,         // P in an arc block
+    semicolon_comment,   // a ';' comment whose words the converter reads
+};
+inline constexpr std::size_t foreign_kinds = static_cast<std::size_t>(ForeignKind::semicolon_comment) + 1;
+
+struct ForeignConstruct {
+    ForeignKind kind;
+    std::string example; // the words that show it, as they stand
+    std::string effect;  // what the converter does with them
+};
+
+// What one block tells of its dialect.
+struct BlockDialect {
+    std::vector<ForeignConstruct> constructs; // at most one of each kind
+    bool selects_incremental;                 // a G91
+    bool zero_move;                           // a straight move all of whose coordinates are 0
+    std::string zero_move_words;              // those words
+};
+
+// `motion_mode` is the one in force after the block's G words.
+BlockDialect block_dialect(const LineReading& block, int motion_mode);
+
+struct KindTally {
+    std::size_t blocks;
+    std::size_t line, column; // of the first
+    std::string example, effect;
+    std::vector<std::size_t> lines; // the first few
+};
+
+struct DialectVerdict {
+    KindTally kinds[foreign_kinds];
+    bool incremental_selected;
+    KindTally zero_moves; // absolute moves, when no block selects G91
+};
+
+void dialect_take(DialectVerdict& verdict, std::size_t line, std::size_t column, const BlockDialect& block);
+
+// A program holds an absolute coordinate when it writes G90, or when it
+// never selects G91 and holds a straight move to zero (G0 Z0): in
+// increments a move by nothing, in absolute coordinates the commonest move.
+bool dialect_foreign(const DialectVerdict& verdict);
+
+// Two lines per kind found, in rank order, not yet made printable:
+//   P.TXT:8: O-word flow (o100 repeat): the converter reads the lines once in text order
+//       in 3 blocks: lines 8, 12, 20
+std::vector<std::string> dialect_lines(const std::string& program, const DialectVerdict& verdict);
+
+// How many kinds the verdict found.
+std::size_t dialect_kind_count(const DialectVerdict& verdict);

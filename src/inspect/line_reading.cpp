@@ -1,0 +1,131 @@
+#include "inspect/line_reading.h"
+
+#include <string>
+
+#include "blocks/read_word.h"
+#include "blocks/word_values.h"
+
+namespace {
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+std::size_t capacity_of(char letter)
+{
+    return letter == 'F' || letter == 'G' ? code_value_capacity : coordinate_value_capacity;
+}
+
+std::size_t value_length(std::string_view text, std::size_t letter_at, std::size_t capacity)
+{
+    std::size_t n = 0;
+    while (letter_at + 1 + n < text.size() && is_value_char(text[letter_at + 1 + n])) ++n;
+    return n >= capacity ? 0 : n;
+}
+
+// Names of parameters (#<depth>) and O-words (o<name>) run to their '>'.
+void mark_names(LineReading& r)
+{
+    const std::string_view t = r.text;
+    for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+        if (r.in_comment[i] || t[i + 1] != '<') continue;
+        if (t[i] != '#' && t[i] != 'o' && t[i] != 'O') continue;
+        const std::size_t end = t.find('>', i + 2);
+        const std::size_t last = end == std::string_view::npos ? t.size() : end + 1;
+        for (std::size_t k = i; k < last; ++k) r.in_name[k] = true;
+        i = last - 1;
+    }
+}
+
+} // namespace
+
+LineReading read_line(std::string_view text, std::size_t column, LineCarry& carry)
+{
+    if (column == 1) carry = LineCarry{};
+    LineReading r{text,
+                  column,
+                  std::vector<bool>(text.size(), false),
+                  std::vector<bool>(text.size(), false),
+                  std::string_view::npos,
+                  carry.in_semicolon};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!carry.in_comment && !carry.in_semicolon && text[i] == ';') {
+            carry.in_semicolon = true;
+            r.semicolon = i;
+        }
+        if (!carry.in_semicolon && text[i] == '(') carry.in_comment = true;
+        r.in_comment[i] = carry.in_comment || carry.in_semicolon;
+        if (text[i] == ')') carry.in_comment = false;
+    }
+    mark_names(r);
+    return r;
+}
+
+std::size_t value_length_after(const LineReading& reading, std::size_t at, char letter)
+{
+    return value_length(reading.text, at, capacity_of(letter));
+}
+
+std::vector<LetterWord> letter_words(const LineReading& reading, char letter)
+{
+    std::vector<LetterWord> words;
+    const std::string_view t = reading.text;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == letter) words.push_back({i, value_length(t, i, capacity_of(letter)), reading.in_comment[i]});
+    }
+    return words;
+}
+
+bool taken_word(const LineReading& reading, char letter, LetterWord& word)
+{
+    const std::size_t at = reading.text.find(letter);
+    if (at == std::string_view::npos) return false;
+    word = {at, value_length(reading.text, at, capacity_of(letter)), reading.in_comment[at]};
+    return true;
+}
+
+bool word_code(const LineReading& reading, const LetterWord& word, int& code)
+{
+    if (word.length == 0) return false;
+    const std::string value(reading.text.substr(word.at + 1, word.length));
+    return convert_int_word(value.c_str(), code);
+}
+
+bool in_keyword(const LineReading& reading, std::size_t at)
+{
+    const std::string_view t = reading.text;
+    return (at > 0 && is_letter(t[at - 1])) || (at + 1 < t.size() && is_letter(t[at + 1]));
+}
+
+bool has_value_word(const LineReading& reading, char letter)
+{
+    for (const LetterWord& w : letter_words(reading, letter)) {
+        if (w.in_comment || reading.in_name[w.at]) continue;
+        const std::string_view value = reading.text.substr(w.at + 1, w.length);
+        if (value.find_first_of("0123456789") != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+std::vector<CodeWord> block_codes(const LineReading& reading)
+{
+    std::vector<CodeWord> codes;
+    for (const LetterWord& w : letter_words(reading, 'G')) {
+        int code = 0;
+        if (!w.in_comment && word_code(reading, w, code)) codes.push_back({w, code});
+    }
+    return codes;
+}
+
+bool is_cycle_code(const LineReading& reading, int code)
+{
+    if (code >= 73 && code <= 89) return code != 80;
+    if (code >= 70 && code <= 72) return has_value_word(reading, 'P') || has_value_word(reading, 'Q');
+    return false;
+}
+
+bool holds_cycle(const LineReading& reading)
+{
+    for (const CodeWord& c : block_codes(reading)) {
+        if (is_cycle_code(reading, c.code)) return true;
+    }
+    return false;
+}

@@ -1,0 +1,69 @@
+// What the converter makes of the letters of one block: which bytes stand in
+// a comment (parenthesised, or after a ';' to the end of the line), which
+// are names of parameters and O-words (#<depth>, o<name>), and, for each
+// address letter, where it stands and how long a value text the converter
+// takes after it. The word check, the dialect verdict and ncsplit's
+// refusals all judge a block by this one reading.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+// What a reading carries from one block to the next: a comment that a long
+// line's cut leaves open goes on in the rest of the line.
+struct LineCarry {
+    bool in_comment;   // a parenthesised comment
+    bool in_semicolon; // a ';' comment, which ends with the line
+};
+
+struct LineReading {
+    std::string_view text;        // the block as the converter reads it, without its line end
+    std::size_t column;           // 1-based column where it starts in its line
+    std::vector<bool> in_comment; // per byte: in a comment of either kind
+    std::vector<bool> in_name;    // per byte: in a name #<...> or o<...>
+    std::size_t semicolon;        // where a ';' comment begins, or npos
+    bool semicolon_carried;       // the whole block is the rest of a ';' comment
+};
+
+// A block's first reading starts afresh when it is the start of a line.
+LineReading read_line(std::string_view text, std::size_t column, LineCarry& carry);
+
+struct LetterWord {
+    std::size_t at;     // offset of the letter in the block
+    std::size_t length; // of the value text the converter takes, 0 for none
+    bool in_comment;
+};
+
+// The length of the value text after the byte at `at` that the converter
+// would take for `letter`: 0 for none, or for one too long for its buffer.
+std::size_t value_length_after(const LineReading& reading, std::size_t at, char letter);
+
+// Every occurrence of `letter` (case matters), in order.
+std::vector<LetterWord> letter_words(const LineReading& reading, char letter);
+
+// The word the converter takes for X, Y, Z, I, J or F: the first occurrence
+// of the letter. False when the letter is absent.
+bool taken_word(const LineReading& reading, char letter, LetterWord& word);
+
+// The code of a G word as the converter converts it, or false for none.
+bool word_code(const LineReading& reading, const LetterWord& word, int& code);
+
+// Whether the capital at `at` stands in a run of letters (GT, ENDIF, ATAN):
+// a keyword of an expression, not an address letter.
+bool in_keyword(const LineReading& reading, std::size_t at);
+
+// Whether `letter` stands outside comments with a value text that holds a digit.
+bool has_value_word(const LineReading& reading, char letter);
+
+// The codes of the G words outside comments that the converter converts, in order.
+struct CodeWord {
+    LetterWord word;
+    int code;
+};
+std::vector<CodeWord> block_codes(const LineReading& reading);
+
+// A canned cycle: G73 to G89 but G80; a lathe cycle G70 to G72 when the
+// block gives its profile with P or Q.
+bool is_cycle_code(const LineReading& reading, int code);
+bool holds_cycle(const LineReading& reading);
