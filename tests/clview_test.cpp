@@ -445,6 +445,171 @@ INSTANTIATE_TEST_SUITE_P(
             "long_line_of_blanks", std::string(150, ' ') + "\nG01 X100\n", {"Word check: 3 blocks, none reported"}}),
     case_name<WordCase>);
 
+// The verdict on the program's dialect, first in the report: a construct
+// of another dialect named with its first line, its clean twin not.
+struct DialectCase {
+    const char* name;
+    std::string program;
+    std::vector<std::string> verdict; // after the heading's program name; empty: in the dialect
+};
+
+class ClviewDialect : public ::testing::TestWithParam<DialectCase> {};
+
+TEST_P(ClviewDialect, NamesTheConstructsOfOtherDialects)
+{
+    const DialectCase& c = GetParam();
+    ScratchDir dir;
+    convert(dir, c.program, "2 T1 50 50 0");
+    ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "PART1_t.dat"});
+    EXPECT_EQ(run.err, "");
+    // First in the report of the program, right after the summary.
+    const std::size_t dialect = run.out.find("\n\nDialect: ");
+    ASSERT_NE(dialect, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("\n\n"), dialect) << run.out;
+    std::vector<std::string> expected;
+    if (c.verdict.empty()) {
+        expected.push_back(
+            "Dialect: PART1.TXT is in the dialect nc2cl reads (H33/H55): no construct of another dialect");
+    } else {
+        expected.push_back("Dialect: FOREIGN: PART1.TXT is not in the dialect nc2cl reads (H33/H55): " + c.verdict[0] +
+                           " of construct of another dialect");
+        expected.insert(expected.end(), c.verdict.begin() + 1, c.verdict.end());
+    }
+    EXPECT_EQ(section(run.out, "Dialect:"), lines(expected));
+    // A clean twin reports nothing anywhere; a foreign program is a finding.
+    EXPECT_EQ(run.exit_status, c.verdict.empty() ? 0 : 1) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ClviewDialect,
+    ::testing::Values(
+        DialectCase{"o_word_flow",
+                    "o100 sub\nG01 X100\no100 endsub\n",
+                    {"1 kind", "PART1.TXT:1: O-word flow (o100 sub): the converter reads the lines once in text order",
+                     "    in 2 blocks: lines 1, 3"}},
+        DialectCase{"program_number_is_no_o_word", "O1000\nN10 G01 X100\n", {}},
+        DialectCase{"absolute_by_g90",
+                    "G91 G01 X100\nG90 X100\n",
+                    {"1 kind",
+                     "PART1.TXT:2: absolute coordinates (G90): the converter reads every X, Y and Z as an increment",
+                     "    in 1 block"}},
+        DialectCase{"incremental_by_g91", "G91 G01 X100\n", {}},
+        DialectCase{
+            "absolute_by_moves_to_zero",
+            "G0 Z0\nG01 X100\nG0 Z0\n",
+            {"1 kind",
+             "PART1.TXT:1: absolute coordinates (G0 Z0, and no G91 in the program): the converter reads every X, Y and Z as an increment, and this move as none",
+             "    in 2 blocks: lines 1, 3"}},
+        DialectCase{"move_by_zero_in_a_program_with_g91", "G91 G0 Z0\nG01 X100\n", {}},
+        DialectCase{"move_by_zero_that_sets_the_feed", "G01 X0 F100\n", {}},
+        DialectCase{"axis_words_of_a_code_that_is_no_move",
+                    "G53 G0 Z0\n",
+                    {"1 kind",
+                     "PART1.TXT:1: axis words of a code that is no move (G53 Z0): the converter reads them as a move",
+                     "    in 1 block"}},
+        DialectCase{"code_that_is_no_move_without_axis_words", "G28\nG01 X100\n", {}},
+        DialectCase{"value_with_a_decimal_point",
+                    "G0 X27.733\nG01 X10.5 F512\n",
+                    {"1 kind",
+                     "PART1.TXT:1: value with a decimal point (X27.733): the converter reads it in hundredths: 0.28 mm",
+                     "    in 2 blocks: lines 1, 2"}},
+        DialectCase{"value_in_hundredths", "G01 X1050 F512\n", {}},
+        DialectCase{"inch",
+                    "G20 G01 X100\n",
+                    {"1 kind", "PART1.TXT:1: inch (G20): the converter reads every value in hundredths of a millimetre",
+                     "    in 1 block"}},
+        DialectCase{"millimetres", "G21 G01 X100\n", {}},
+        DialectCase{
+            "parameters_and_expressions",
+            "#<depth> = 500\nG01 Z-[#<depth>]\n",
+            {"1 kind",
+             "PART1.TXT:1: parameters and expressions (#<depth>): the converter evaluates no parameter or expression: such a word counts as 0 or as absent",
+             "    in 2 blocks: lines 1, 2"}},
+        DialectCase{"parameter_sign_in_a_comment", "(DEPTH #1)\nG01 Z-500\n", {}},
+        DialectCase{"probing",
+                    "G38.2 Z-1000 F100\n",
+                    {"1 kind",
+                     "PART1.TXT:1: probing (G38.2): the converter moves straight to the end point, touching nothing",
+                     "    in 1 block"}},
+        DialectCase{"probing_code_in_a_comment", "G01 Z-1000 F100 (PROBE G38)\n", {}},
+        DialectCase{"extra_axis",
+                    "G01 X100 A9000\n",
+                    {"1 kind",
+                     "PART1.TXT:1: rotary or extra axis (A9000): the converter drops it: it moves in X, Y and Z only",
+                     "    in 1 block"}},
+        DialectCase{"machine_words", "G01 X100 M03 S1200 T4\n", {}},
+        DialectCase{
+            "cutter_compensation",
+            "G41 G01 X100\n",
+            {"1 kind",
+             "PART1.TXT:1: cutter compensation (G41): the converter writes the programmed path, not the offset path of the cutter",
+             "    in 1 block"}},
+        DialectCase{"cutter_compensation_off", "G40 G01 X100\n", {}},
+        DialectCase{
+            "feed_mode",
+            "G95 G01 X100 F10\n",
+            {"1 kind", "PART1.TXT:1: feed mode (G95): the converter writes every F as it stands", "    in 1 block"}},
+        DialectCase{"feed_per_minute", "G94 G01 X100 F10\n", {}},
+        DialectCase{
+            "canned_cycle",
+            "G81 X100 Y100 Z-500 R100\n",
+            {"1 kind",
+             "PART1.TXT:1: canned cycle (G81): the converter makes it one move to its X, Y and Z, without the cycle",
+             "    in 1 block"}},
+        DialectCase{
+            "lathe_cycle_is_no_inch",
+            "G70 P10 Q20\n",
+            {"1 kind",
+             "PART1.TXT:1: canned cycle (G70): the converter makes it one move to its X, Y and Z, without the cycle",
+             "    in 1 block"}},
+        DialectCase{"cycle_off", "G80 G01 X100\n", {}},
+        DialectCase{"lathe_diameter_mode",
+                    "G7 G01 X100\n",
+                    {"1 kind",
+                     "PART1.TXT:1: lathe diameter mode (G7): the converter reads X as an increment, not as a diameter",
+                     "    in 1 block"}},
+        DialectCase{"block_number_seven", "N7 G01 X100\n", {}},
+        DialectCase{"block_delete",
+                    "/G01 X100\n",
+                    {"1 kind", "PART1.TXT:1: block delete (/): the converter converts the block all the same",
+                     "    in 1 block"}},
+        DialectCase{"slash_in_a_comment", "(A/B) G01 X100\n", {}},
+        DialectCase{"polar_coordinates",
+                    "G01 @500 ^90\n",
+                    {"1 kind", "PART1.TXT:1: polar coordinates (@500): the converter reads no polar coordinates",
+                     "    in 1 block"}},
+        DialectCase{"polar_off", "G15 G01 X100\n", {}},
+        DialectCase{"spline",
+                    "G5.1 X100 Y100 I50 J50\n",
+                    {"1 kind", "PART1.TXT:1: spline (G5.1): the converter follows no spline: it moves to the end point",
+                     "    in 1 block"}},
+        DialectCase{"spline_code_in_a_comment", "G01 X100 (G5 NOT USED)\n", {}},
+        DialectCase{"helix_turns",
+                    "G03 X-500 Y500 I500 P2\n",
+                    {"1 kind", "PART1.TXT:1: helix turns (P2): the converter reads no turns: it follows the arc once",
+                     "    in 1 block"}},
+        DialectCase{"dwell_time_in_arc_mode", "G02 X500 Y-500 J500\nG04 P100\n", {}},
+        DialectCase{"semicolon_comment_read",
+                    "G01 X200 ; then Y300\n",
+                    {"1 kind", "PART1.TXT:1: ; comment (Y300): the converter reads the words in it", "    in 1 block"}},
+        DialectCase{"semicolon_comment_without_address_words", "G01 X200 Y300 ; then back\n", {}},
+        DialectCase{
+            "dialect_program",
+            "%\nN10 G01 X100 Y100 F512 M03 S1200 T4 (MAX)\nN20 G02 X500 Y-500 J500 (MAX DEPTH)\nN30 G01 X-100 M05\n",
+            {}},
+        DialectCase{
+            "kinds_in_rank_order_with_the_first_lines",
+            "G91\nG01 X10.5\no100 repeat [2]\nX1.5\no100 endrepeat\no100 repeat [2]\nX1.5\no100 endrepeat\no100 repeat [2]\nX1.5\no100 endrepeat\nG20\n",
+            {"4 kinds", "PART1.TXT:3: O-word flow (o100 repeat): the converter reads the lines once in text order",
+             "    in 6 blocks, the first on lines 3, 5, 6, 8, 9",
+             "PART1.TXT:2: value with a decimal point (X10.5): the converter reads it in hundredths: 0.10 mm",
+             "    in 4 blocks: lines 2, 4, 7, 10",
+             "PART1.TXT:12: inch (G20): the converter reads every value in hundredths of a millimetre",
+             "    in 1 block",
+             "PART1.TXT:3: parameters and expressions ([2]): the converter evaluates no parameter or expression: such a word counts as 0 or as absent",
+             "    in 3 blocks: lines 3, 6, 9"}}),
+    case_name<DialectCase>);
+
 // The example programs of the README read as they are meant.
 class ClviewWordCheckExamples : public ::testing::TestWithParam<const char*> {};
 

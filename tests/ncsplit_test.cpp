@@ -198,17 +198,6 @@ INSTANTIATE_TEST_SUITE_P(
                   20,
                   5,
                   -53.130102354},
-        // No X word: the first piece needs one, before Y. Two circles carry
-        // the end point, and the converter's own centre (60, 5) is one of them.
-        SplitCase{"ccw_without_x_settled_by_the_converter",
-                  "40 20 0",
-                  "G03 Y-3000 I2000 J1500",
-                  "\n",
-                  {"G03 X-500 Y-1500 I2000 J1500", "X500 Y-1500 I2500 J0"},
-                  "split into 2 arcs at 180 degrees",
-                  60,
-                  5,
-                  73.7397952917},
         SplitCase{"ccw_crossing_two_axes_with_n_and_f",
                   "40 20 0",
                   "N10 G03 X-4000 Y-3000 I2000 J1500 F200",
@@ -277,18 +266,6 @@ INSTANTIATE_TEST_SUITE_P(
                   20,
                   5,
                   339.389540334},
-        // The radius 3.1623 mm: the axis point is rounded to 12.16, and the
-        // converter's own centre (7, 9) settles which of the two circles
-        // through the end point is meant.
-        SplitCase{"radius_off_the_grid",
-                  "10 10 0",
-                  "G03 X-600 I300 J100",
-                  "\n",
-                  {"G03 X-300 Y216 I300 J100", "X-300 Y-216 I0 J316"},
-                  "split into 2 arcs at 90 degrees",
-                  7,
-                  9,
-                  143.130102354},
         // The half circle of the converter's own example, upward to the right.
         SplitCase{"half_circle",
                   "20 10 0",
@@ -334,11 +311,27 @@ INSTANTIATE_TEST_SUITE_P(
         // converter takes (-3, -4).
         LeftCase{"two_circles_fit", "G03 Y800 I300 J400\n",
                  "PART.TXT:1: left unchanged: 2 possible circles fit the end point equally, centre ambiguous\n"},
+        // (5, 5) and (5, -5) both carry the end point exactly.
+        LeftCase{"two_circles_fit_exactly", "G03 X1000 Y0 I500 J500\n",
+                 "PART.TXT:1: left unchanged: 2 possible circles fit the end point equally, centre ambiguous\n"},
+        // The converter's own centre is one of the two that fit: it settles
+        // nothing, for the block may mean the other.
+        LeftCase{"two_circles_fit_one_of_them_the_converters", "G01 X4000 Y2000 F100\nG03 Y-3000 I2000 J1500\n",
+                 "PART.TXT:2: left unchanged: 2 possible circles fit the end point equally, centre ambiguous\n"},
+        LeftCase{"two_circles_fit_off_the_grid", "G01 X1000 Y1000 F100\nG03 X-600 I300 J100\n",
+                 "PART.TXT:2: left unchanged: 2 possible circles fit the end point equally, centre ambiguous\n"},
+        // The converter takes X1000 from the comment: a split would edit it.
+        LeftCase{"word_read_from_a_comment", "G02 Y0 I500 (X1000 END)\n",
+                 "PART.TXT:1: left unchanged: X1000 stands in a comment (column 14), and the converter reads it "
+                 "there: ncsplit does not edit a comment\n"},
+        LeftCase{"centre_read_from_a_comment", "N10 G03 X-3500 Y500 I2000 (J1500)\r\nG01 X100\r\n",
+                 "PART.TXT:1: left unchanged: J1500 stands in a comment (column 28), and the converter reads it "
+                 "there: ncsplit does not edit a comment\n"},
         LeftCase{"full_circle", "N140 G02 X0 Y0 I500\n", "PART.TXT:1: left unchanged: full circle, centre ambiguous\n"},
         LeftCase{"only_z_in_arc_mode", "G02 X-500 Y-500 I500\nZ100",
                  "PART.TXT:2: left unchanged: no X or Y move in arc mode, refused as a full circle\n"},
-        LeftCase{"value_not_whole_hundredths", "G03 X-3500 Y500.5 I2000 J1500\n",
-                 "PART.TXT:1: left unchanged: Y500.5 is not a whole number of hundredths\n"},
+        LeftCase{"value_not_whole_hundredths", "G03 X-3500 Y500-5 I2000 J1500\n",
+                 "PART.TXT:1: left unchanged: Y500-5 is not a whole number of hundredths\n"},
         // The converter takes a value text of 20 characters or more for no
         // value: this arc ends at X 0 for it.
         LeftCase{

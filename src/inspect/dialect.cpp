@@ -137,9 +137,11 @@ std::vector<LetterWord> axis_words(const LineReading& r)
     return words;
 }
 
+// A value text of digits that reads 0; "Z-" before an expression is no zero.
 bool word_is_zero(const LineReading& r, const LetterWord& w)
 {
     const std::string value(r.text.substr(w.at + 1, w.length));
+    if (value.find_first_of("0123456789") == std::string::npos) return false;
     float v = 0;
     convert_float_word(value.c_str(), v);
     return v == 0;
@@ -211,8 +213,11 @@ void check_codes(const LineReading& r, int motion_mode, BlockDialect& d)
             break;
         }
     }
-    // A straight move to zero: in increments it goes nowhere.
+    // A straight move to zero: in increments it goes nowhere. With a feed
+    // word it may only set the feed.
     if (arc_mode || dwell || no_move || cycle) return;
+    LetterWord feed{};
+    if (taken_word(r, 'F', feed) && feed.length != 0) return;
     const std::vector<LetterWord> axes = axis_words(r);
     if (axes.empty()) return;
     for (const LetterWord& w : axes) {

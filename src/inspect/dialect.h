@@ -43,7 +43,7 @@ struct ForeignConstruct {
 struct BlockDialect {
     std::vector<ForeignConstruct> constructs; // at most one of each kind
     bool selects_incremental;                 // a G91
-    bool zero_move;                           // a straight move all of whose coordinates are 0
+    bool zero_move;                           // a straight move without F all of whose coordinates are 0
     std::string zero_move_words;              // those words
 };
 
@@ -65,9 +65,10 @@ struct DialectVerdict {
 
 void dialect_take(DialectVerdict& verdict, std::size_t line, std::size_t column, const BlockDialect& block);
 
-// A program holds an absolute coordinate when it writes G90, or when it
-// never selects G91 and holds a straight move to zero (G0 Z0): in
-// increments a move by nothing, in absolute coordinates the commonest move.
+// A program is absolute when it writes G90, or when it never selects G91
+// and holds a straight move without a feed word whose every X, Y and Z is 0
+// (G0 Z0, X0 Y0): in increments a move by nothing, in absolute coordinates
+// the commonest move there is.
 bool dialect_foreign(const DialectVerdict& verdict);
 
 // Two lines per kind found, in rank order, not yet made printable:

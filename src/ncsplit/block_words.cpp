@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "blocks/read_word.h"
+#include "inspect/line_reading.h"
 
 namespace {
 
@@ -105,6 +106,22 @@ std::string first_line(const std::string& line, const MotionWords& words, const 
 }
 
 } // namespace
+
+bool words_read_from_comment(const std::string& line, std::string& problem)
+{
+    LineCarry carry{};
+    const LineReading reading = read_line(line, 1, carry);
+    for (char c : letters) {
+        LetterWord w{};
+        if (!taken_word(reading, c, w) || !w.in_comment || w.length == 0) continue;
+        problem = line.substr(w.at, w.length + 1);
+        problem += " stands in a comment (column ";
+        problem += std::to_string(w.at + 1);
+        problem += "), and the converter reads it there: ncsplit does not edit a comment";
+        return true;
+    }
+    return false;
+}
 
 bool find_motion_words(const std::string& line, MotionWords& words, std::string& problem)
 {

@@ -22,6 +22,10 @@ struct MotionWords {
     LineWord words[motion_letters];
 };
 
+// True, with the reason in `problem`, when the converter takes one of the
+// five words from a comment: a split would have to edit the comment.
+bool words_read_from_comment(const std::string& line, std::string& problem);
+
 // Finds the five words in `line` (one block, without its line end). False,
 // with the reason in `problem`, when a split could not rewrite them
 // faithfully: a letter that stands more than once (the converter reads only

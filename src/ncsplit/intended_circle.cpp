@@ -27,7 +27,7 @@ double off_circle(const GridArc& arc, GridPoint centre)
     return std::fabs(end - radius);
 }
 
-IntendedCircle intended_circle(const GridArc& arc, GridPoint converter_centre)
+IntendedCircle intended_circle(const GridArc& arc)
 {
     IntendedCircle result{};
     result.nearest_off = INFINITY;
@@ -43,20 +43,15 @@ IntendedCircle intended_circle(const GridArc& arc, GridPoint converter_centre)
         }
     }
     GridPoint fitting{};
-    bool converter_fits = false;
     for (int k = 0; k < count; ++k) {
         const double off = off_circle(arc, candidates[k]);
         if (off < result.nearest_off) result.nearest_off = off;
         if (!fits(arc, candidates[k])) continue;
         ++result.fitting;
         fitting = candidates[k];
-        converter_fits = converter_fits || same(candidates[k], converter_centre);
     }
     if (result.fitting == 0) {
         result.choice = CircleChoice::none;
-    } else if (converter_fits) {
-        result.choice = CircleChoice::found;
-        result.centre = converter_centre;
     } else if (result.fitting == 1) {
         result.choice = CircleChoice::found;
         result.centre = fitting;

@@ -15,9 +15,9 @@ struct GridArc {
 };
 
 enum class CircleChoice {
-    found,     // one centre fits, or the converter's own centre is among those that fit
+    found,     // exactly one centre fits
     none,      // the end point lies on none of the possible circles
-    ambiguous, // more than one fits and the converter's centre is not among them
+    ambiguous, // more than one fits: the block does not say which it means
 };
 
 struct IntendedCircle {
@@ -34,6 +34,6 @@ constexpr double circle_fit_hundredths = 2;
 // The distance of `end` from the circle around `centre` through the start.
 double off_circle(const GridArc& arc, GridPoint centre);
 
-// `converter_centre` is the centre the converter infers for the block; it
-// settles the choice when its circle fits.
-IntendedCircle intended_circle(const GridArc& arc, GridPoint converter_centre);
+// Never a guess: the centre the converter infers settles nothing, for a
+// block it does not follow may mean either circle.
+IntendedCircle intended_circle(const GridArc& arc);

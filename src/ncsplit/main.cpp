@@ -43,6 +43,12 @@ int main(int argc, char** argv)
 
     ProgramRepair repair;
     if (!repair_program(options.program, repair, error)) return fail(error);
+    // A program of another dialect is neither repaired nor copied: what it
+    // means is not what nc2cl reads.
+    if (dialect_foreign(repair.dialect)) {
+        print_foreign(stderr, options.program, repair);
+        return status_left;
+    }
     print_repairs(stderr, options.program, repair);
     if (!options.report_only && !options.fixed.empty() && !write_fixed(options.fixed, repair, error))
         return fail(error);

@@ -11,6 +11,8 @@
 #include "conversion/block_loop.h"
 #include "conversion/conversion_start.h"
 #include "inspect/arc_check.h"
+#include "inspect/dialect.h"
+#include "inspect/line_reading.h"
 #include "inspect/report_text.h"
 #include "motion/arc_geometry.h"
 #include "motion/block_motion.h"
@@ -30,6 +32,7 @@ struct LineCursor {
 struct RepairWatch {
     ProgramRepair* repair;
     LineCursor cursor;
+    LineCarry carry;
 };
 
 struct PhysicalLine {
@@ -61,12 +64,11 @@ bool converter_follows_block(const ConversionState& state, const ArcGeometry& ar
     return !f.without_centre && !f.off_circle && !f.outside_quadrant && !f.stops_short;
 }
 
-long long grid_sign(double v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
-
 // Decides one arc block in the XY plane; false with `reason` when it is left.
 bool split_block(const ConversionState& state, const ArcGeometry& arc, const std::string& line, BlockRepair& r)
 {
     MotionWords words;
+    if (words_read_from_comment(line, r.reason)) return false;
     if (!find_motion_words(line, words, r.reason)) return false;
     const long long i = std::llabs(words.words[letter_i].value);
     const long long j = std::llabs(words.words[letter_j].value);
@@ -75,9 +77,7 @@ bool split_block(const ConversionState& state, const ArcGeometry& arc, const std
         return false;
     }
     const GridArc grid{words.words[letter_x].value, words.words[letter_y].value, i, j, arc.clockwise};
-    const GridPoint converter_centre{grid_sign(arc.centre_x - state.prev_x) * i,
-                                     grid_sign(arc.centre_y - state.prev_y) * j};
-    const IntendedCircle circle = intended_circle(grid, converter_centre);
+    const IntendedCircle circle = intended_circle(grid);
     if (circle.choice == CircleChoice::none) {
         r.reason = "end point on none of the circles that I and J allow (";
         r.reason += fixed(circle.nearest_off / 100, 2);
@@ -123,9 +123,22 @@ bool split_block(const ConversionState& state, const ArcGeometry& arc, const std
     return false;
 }
 
+// Every block tells of the program's dialect: a program of another one is
+// not repaired at all.
+void take_dialect(RepairWatch& watch, const ConversionState& state)
+{
+    std::string_view text = state.block_text;
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    const auto column = static_cast<std::size_t>(state.block_column);
+    const LineReading reading = read_line(text, column, watch.carry);
+    dialect_take(watch.repair->dialect, static_cast<std::size_t>(state.block_line), column,
+                 block_dialect(reading, state.motion_mode));
+}
+
 bool block_interpreted(void* context, const ConversionState& state)
 {
     RepairWatch& watch = *static_cast<RepairWatch*>(context);
+    take_dialect(watch, state);
     const BlockMotion motion = block_motion(state);
     if (motion != BlockMotion::arc_xy && motion != BlockMotion::arc_xz && motion != BlockMotion::arc_yz) return true;
 
@@ -201,7 +214,7 @@ bool repair_program(const std::string& path, ProgramRepair& repair, std::string&
     console_attach(state->console, nullptr);
     text_input_attach(state->input_file, input);
     cl_output_attach(state->output_file, nullptr);
-    RepairWatch watch{&repair, {}};
+    RepairWatch watch{&repair, {}, {}};
     const BlockWatch block_watch{&watch, block_interpreted, nullptr};
     const bool read = convert_all_blocks(*state, &block_watch);
     text_input_close(state->input_file);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "inspect/dialect.h"
+
 struct BlockRepair {
     long line, column;                // where the block stands, as the converter counts
     bool split;                       // false: left unchanged
@@ -20,6 +22,7 @@ struct BlockRepair {
 struct ProgramRepair {
     std::string bytes;               // the part program as read
     std::vector<BlockRepair> blocks; // in the order of the program
+    DialectVerdict dialect;          // a program of another dialect is not repaired
 };
 
 // Reads the part program at `path` and decides every block. False, with the

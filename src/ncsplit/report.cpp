@@ -30,3 +30,14 @@ void print_repairs(std::FILE* out, const std::string& program, const ProgramRepa
         std::fprintf(out, "%s\n", line.c_str());
     }
 }
+
+void print_foreign(std::FILE* out, const std::string& program, const ProgramRepair& repair)
+{
+    const std::size_t kinds = dialect_kind_count(repair.dialect);
+    std::fprintf(out, "%s not in the dialect nc2cl reads (H33/H55), nothing rewritten: %zu %s of another dialect\n",
+                 source_location(printable(program), 0).c_str(), kinds,
+                 kinds == 1 ? "kind of construct" : "kinds of construct");
+    for (const std::string& line : dialect_lines(program, repair.dialect)) {
+        std::fprintf(out, "%s\n", printable(line).c_str());
+    }
+}

@@ -12,3 +12,6 @@
 std::string repair_text(const BlockRepair& block);
 
 void print_repairs(std::FILE* out, const std::string& program, const ProgramRepair& repair);
+
+// A program of another dialect: the verdict, and that nothing is rewritten.
+void print_foreign(std::FILE* out, const std::string& program, const ProgramRepair& repair);
