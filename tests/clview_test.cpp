@@ -445,6 +445,55 @@ INSTANTIATE_TEST_SUITE_P(
             "long_line_of_blanks", std::string(150, ' ') + "\nG01 X100\n", {"Word check: 3 blocks, none reported"}}),
     case_name<WordCase>);
 
+// What another dialect writes that the word check once took for a slip:
+// names of parameters, keywords of expressions, ';' comments, lathe cycles,
+// the retract plane of a cycle and a long line's harmless rest.
+class ClviewWordCheckFalseAlarms : public ::testing::TestWithParam<WordCase> {};
+
+TEST_P(ClviewWordCheckFalseAlarms, AreNotNamed)
+{
+    const WordCase& c = GetParam();
+    ScratchDir dir;
+    convert(dir, c.program, "2 T1 50 50 0");
+    ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "PART1_t.dat"});
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(section(run.out, "Word check:"), lines(c.report)) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, ClviewWordCheckFalseAlarms,
+    ::testing::Values(
+        // Not the lower-case words y3 and x1.
+        WordCase{"parameter_names", "#<y3> = 5\n#<x1> = [#<y3> * 2]\n", {"Word check: 2 blocks, none reported"}},
+        // Not G, I and F without their values.
+        WordCase{"keywords_of_o_words",
+                 "o100 if [#1 GT 0]\nO100 ELSEIF [#1 EQ 2]\no100 ENDIF\n",
+                 {"Word check: 3 blocks, none reported"}},
+        // Not "X has no value" in the first; the second's Y300 is the
+        // comment's, which the converter takes.
+        WordCase{
+            "words_in_semicolon_comments",
+            "G01 Y100 ; X AXIS LATER\nG01 X200 ; then Y300\n",
+            {"Word check: 2 blocks, 1 reported", "PART1.TXT:2: word read otherwise: G01 X200 ; then Y300",
+             "    Y in a comment (column 17) is the first Y of the line: the converter takes Y300 from the comment"}},
+        // Not inch.
+        WordCase{"lathe_finishing_cycle", "G70 P10 Q20\n", {"Word check: 1 block, none reported"}},
+        // Not radius programming.
+        WordCase{"retract_plane_of_a_cycle",
+                 "G02 X500 Y-500 J500\nG83 X100 Z-500 R100 Q50\n",
+                 {"Word check: 2 blocks, none reported"}},
+        // Not the rest of a long line: nothing in it is read.
+        WordCase{"rest_of_a_long_line_without_read_words",
+                 "G01 X100 (" + std::string(88, '.') + "MORE) M05\n",
+                 {"Word check: 2 blocks, none reported"}},
+        // Still named: a letter of a keyword that hides a later word.
+        WordCase{"keyword_letter_that_hides_a_word",
+                 "G01 ENDIF I100\n",
+                 {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: G01 ENDIF I100",
+                  "    I (column 8) has no value right after it: the converter takes the block as having no I word and "
+                  "ignores I100 (column 11)"}}),
+    case_name<WordCase>);
+
 // The verdict on the program's dialect, first in the report: a construct
 // of another dialect named with its first line, its clean twin not.
 struct DialectCase {

@@ -348,6 +348,82 @@ INSTANTIATE_TEST_SUITE_P(
                  "NUL or Ctrl-Z byte)\n"}),
     case_name<LeftCase>);
 
+// --- Programs of another dialect ----------------------------------------
+
+struct ForeignCase {
+    const char* name;
+    std::string program;
+    std::vector<std::string> report; // the whole report
+};
+
+class NcsplitForeign : public ::testing::TestWithParam<ForeignCase> {};
+
+// Nothing is rewritten, not even copied: a FIXED.TXT already there stays as
+// it was, and the report is the verdict alone.
+TEST_P(NcsplitForeign, RewritesNothingAndShowsTheVerdict)
+{
+    const ForeignCase& c = GetParam();
+    ScratchDir dir;
+    dir.write("PART.TXT", c.program);
+    dir.write("FIXED.TXT", "N1 G01 X100\n");
+    const std::string report = joined(c.report, "\n");
+    const CommandRun run = run_ncsplit(dir, {"PART.TXT", "FIXED.TXT"});
+    EXPECT_EQ(run.exit_status, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, report);
+    EXPECT_EQ(dir.read("FIXED.TXT"), "N1 G01 X100\n");
+    EXPECT_EQ(dir.read("PART.TXT"), c.program);
+    const CommandRun only = run_ncsplit(dir, {"--report-only", "PART.TXT"});
+    EXPECT_EQ(only.exit_status, 1);
+    EXPECT_EQ(only.err, report);
+}
+
+// Each holds an arc that a program in the dialect would have split.
+INSTANTIATE_TEST_SUITE_P(
+    Programs, NcsplitForeign,
+    ::testing::Values(
+        ForeignCase{"inch",
+                    "G20\nG03 X-3500 Y500 I2000 J1500\n",
+                    {"PART.TXT: not in the dialect nc2cl reads (H33/H55), nothing rewritten: 1 kind of construct of "
+                     "another dialect",
+                     "PART.TXT:1: inch (G20): the converter reads every value in hundredths of a millimetre",
+                     "    in 1 block"}},
+        ForeignCase{"absolute",
+                    "G90 G01 X1000 Y1000\r\nG03 X-3500 Y500 I2000 J1500\r\n",
+                    {"PART.TXT: not in the dialect nc2cl reads (H33/H55), nothing rewritten: 1 kind of construct of "
+                     "another dialect",
+                     "PART.TXT:1: absolute coordinates (G90): the converter reads every X, Y and Z as an increment",
+                     "    in 1 block"}},
+        ForeignCase{"o_words",
+                    "o100 sub\nG03 X-3500 Y500 I2000 J1500\no100 endsub\n",
+                    {"PART.TXT: not in the dialect nc2cl reads (H33/H55), nothing rewritten: 1 kind of construct of "
+                     "another dialect",
+                     "PART.TXT:1: O-word flow (o100 sub): the converter reads the lines once in text order",
+                     "    in 2 blocks: lines 1, 3"}},
+        ForeignCase{"decimal_values",
+                    "G03 X-3500 Y500.5 I2000 J1500\n",
+                    {"PART.TXT: not in the dialect nc2cl reads (H33/H55), nothing rewritten: 1 kind of construct of "
+                     "another dialect",
+                     "PART.TXT:1: value with a decimal point (Y500.5): the converter reads it in hundredths: 5.00 mm",
+                     "    in 1 block"}},
+        ForeignCase{"word_in_a_semicolon_comment",
+                    "G02 Y0 I500 ; X1000\n",
+                    {"PART.TXT: not in the dialect nc2cl reads (H33/H55), nothing rewritten: 1 kind of construct of "
+                     "another dialect",
+                     "PART.TXT:1: ; comment (X1000): the converter reads the words in it", "    in 1 block"}},
+        ForeignCase{"several_kinds",
+                    "G21 G90\nG0 X10.5 Y-3.25\nG41 G03 X-3500 Y500 I2000 J1500\n",
+                    {"PART.TXT: not in the dialect nc2cl reads (H33/H55), nothing rewritten: 3 kinds of construct of "
+                     "another dialect",
+                     "PART.TXT:1: absolute coordinates (G90): the converter reads every X, Y and Z as an increment",
+                     "    in 1 block",
+                     "PART.TXT:2: value with a decimal point (X10.5): the converter reads it in hundredths: 0.10 mm",
+                     "    in 1 block",
+                     "PART.TXT:3: cutter compensation (G41): the converter writes the programmed path, not the offset "
+                     "path of the cutter",
+                     "    in 1 block"}}),
+    case_name<ForeignCase>);
+
 // --- Line ends -----------------------------------------------------------
 
 struct LineEndCase {
