@@ -33,6 +33,7 @@ const char* kind_name(ForeignKind kind)
     case ForeignKind::spline: return "spline";
     case ForeignKind::helix_turns: return "helix turns";
     case ForeignKind::semicolon_comment: return "; comment";
+    case ForeignKind::lower_case: return "lower-case address words";
     }
     return "";
 }
@@ -87,7 +88,6 @@ bool lower_equal(std::string_view text, std::string_view lower)
 }
 
 // o100 sub, O<probe> call, o110 if [...]: the flow words of another dialect.
-// A capital O with digits and nothing after it is a program number.
 void check_o_word(const LineReading& r, BlockDialect& d)
 {
     if (r.column != 1) return;
@@ -117,7 +117,8 @@ void check_o_word(const LineReading& r, BlockDialect& d)
                                   "endwhile", "do", "repeat", "endrepeat", "break", "continue"}) {
         flow = flow || lower_equal(keyword, word);
     }
-    if (!flow && o == 'O') return;
+    // A capital O with digits and no flow word after it is a program number.
+    if (!flow && o == 'O' && next != '<') return;
     std::string example = token;
     if (flow) {
         example += ' ';
@@ -264,7 +265,8 @@ void check_syntax(const LineReading& r, BlockDialect& d)
             break;
         }
     }
-    for (char letter : {'A', 'B', 'C', 'U', 'V', 'W', 'E'}) {
+    // Not E: M66 E0 and M68 E4 name channels, not axes.
+    for (char letter : {'A', 'B', 'C', 'U', 'V', 'W'}) {
         if (!has_value_word(r, letter)) continue;
         for (const LetterWord& w : letter_words(r, letter)) {
             if (w.in_comment || r.in_name[w.at] || w.length == 0) continue;
@@ -289,6 +291,22 @@ void check_syntax(const LineReading& r, BlockDialect& d)
     }
 }
 
+// g0 x1.5: words of a dialect that reads either case.
+void check_lower_case(const LineReading& r, BlockDialect& d)
+{
+    for (std::size_t i = 0; i < r.text.size(); ++i) {
+        const char c = r.text[i];
+        if (r.in_comment[i] || r.in_name[i] || std::string_view("xyzijfg").find(c) == std::string_view::npos) continue;
+        const char upper = static_cast<char>(c - 'a' + 'A');
+        const std::size_t length = value_length_after(r, i, upper);
+        const std::string_view value = r.text.substr(i + 1, length);
+        if (value.find_first_of("0123456789") == std::string_view::npos) continue;
+        add(d, ForeignKind::lower_case, std::string(r.text.substr(i, length + 1)),
+            "the converter reads capitals only and ignores them");
+        return;
+    }
+}
+
 // The words the converter reads from a ';' comment: the first of a letter
 // standing there, or a code it acts on.
 void check_semicolon(const LineReading& r, BlockDialect& d)
@@ -297,6 +315,7 @@ void check_semicolon(const LineReading& r, BlockDialect& d)
     const std::size_t from = r.semicolon_carried ? 0 : r.semicolon;
     for (char letter : {'X', 'Y', 'Z', 'I', 'J', 'F'}) {
         LetterWord w{};
+        // Even the X- of "; X-axis" is read: the position is written anew.
         if (taken_word(r, letter, w) && w.at >= from && w.length != 0) {
             add(d, ForeignKind::semicolon_comment, word_text(r, w), "the converter reads the words in it");
             return;
@@ -356,6 +375,7 @@ BlockDialect block_dialect(const LineReading& block, int motion_mode)
     check_values(block, d);
     check_syntax(block, d);
     check_semicolon(block, d);
+    check_lower_case(block, d);
     return d;
 }
 

@@ -20,7 +20,7 @@ enum class ForeignKind {
     inch,                // G20, G70
     parameters,          // #1, #<depth>, [..]
     probing,             // G38.x
-    extra_axes,          // A, B, C, U, V, W, E
+    extra_axes,          // A, B, C, U, V, W
     cutter_compensation, // G41, G42
     feed_mode,           // G93, G95
     canned_cycle,        // G73 to G89, lathe cycles
@@ -30,8 +30,9 @@ enum class ForeignKind {
     spline,              // G5.x
     helix_turns,         // P in an arc block
     semicolon_comment,   // a ';' comment whose words the converter reads
+    lower_case,          // g0 x1.5
 };
-inline constexpr std::size_t foreign_kinds = static_cast<std::size_t>(ForeignKind::semicolon_comment) + 1;
+inline constexpr std::size_t foreign_kinds = static_cast<std::size_t>(ForeignKind::lower_case) + 1;
 
 struct ForeignConstruct {
     ForeignKind kind;

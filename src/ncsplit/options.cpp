@@ -33,9 +33,18 @@ const char* const split_help_text =
     "take the line end of the line they replace.\n"
     "\n"
     "A block that cannot be repaired is left as it is: an end point on none of the\n"
-    "possible circles, more than one circle that fits, a full circle, values that are\n"
-    "not whole hundredths, a letter of X, Y, Z, I, J standing twice, an arc in the\n"
-    "XZ or YZ plane, the rest of a line longer than 98 bytes.\n"
+    "possible circles, more than one circle that fits (even when nc2cl's own centre\n"
+    "is one of them: ncsplit never guesses), a full circle, values that are not whole\n"
+    "hundredths, a letter of X, Y, Z, I, J standing twice, an X, Y, Z, I or J that\n"
+    "nc2cl reads from a comment (ncsplit never edits a comment), an arc in the XZ or\n"
+    "YZ plane, the rest of a line longer than 98 bytes.\n"
+    "\n"
+    "A program that is not in nc2cl's dialect (G20, G90, O-words, values with a\n"
+    "decimal point, parameters, canned cycles, ...: the kinds clview --program names)\n"
+    "is not repaired at all: no FIXED.TXT is written, and the report is the verdict,\n"
+    "each kind of construct with its first line:\n"
+    "  PART.TXT: not in the dialect nc2cl reads (H33/H55), nothing rewritten: ...\n"
+    "  PART.TXT:1: inch (G20): the converter reads every value in hundredths of a ...\n"
     "\n"
     "Every split and every block left unchanged is reported on standard error:\n"
     "  PART.TXT:12: split into 3 arcs at 90 and 180 degrees\n"
@@ -48,8 +57,9 @@ const char* const split_help_text =
     "it may not be PART.TXT itself.\n"
     "\n"
     "Exit status: 0 when nc2cl can follow every arc after the repair, 1 when a block\n"
-    "was left unchanged and reported, 2 on an error (PART.TXT cannot be read, FIXED.TXT\n"
-    "is PART.TXT, bad options, a write failure: then no FIXED.TXT is left).\n";
+    "was left unchanged and reported or the program is of another dialect, 2 on an\n"
+    "error (PART.TXT cannot be read, FIXED.TXT is PART.TXT, bad options, a write\n"
+    "failure: then no FIXED.TXT is left).\n";
 
 namespace {
 
