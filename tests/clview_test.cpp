@@ -486,6 +486,11 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"rest_of_a_long_line_without_read_words",
                  "G01 X100 (" + std::string(88, '.') + "MORE) M05\n",
                  {"Word check: 2 blocks, none reported"}},
+        // Still named: a letter glued to the next word.
+        WordCase{"letter_glued_to_a_word",
+                 "G01 ZF710\n",
+                 {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: G01 ZF710",
+                  "    Z (column 5) has no value right after it: the converter takes the block as having no Z word"}},
         // Still named: a letter of a keyword that hides a later word.
         WordCase{"keyword_letter_that_hides_a_word",
                  "G01 ENDIF I100\n",

@@ -92,7 +92,11 @@ bool word_code(const LineReading& reading, const LetterWord& word, int& code)
 bool in_keyword(const LineReading& reading, std::size_t at)
 {
     const std::string_view t = reading.text;
-    return (at > 0 && is_letter(t[at - 1])) || (at + 1 < t.size() && is_letter(t[at + 1]));
+    std::size_t begin = at, end = at + 1;
+    while (begin > 0 && is_letter(t[begin - 1])) --begin;
+    while (end < t.size() && is_letter(t[end])) ++end;
+    // ZF710, IM0: a letter glued to a word, not a keyword.
+    return end - begin > 1 && (end == t.size() || !is_value_char(t[end]));
 }
 
 bool has_value_word(const LineReading& reading, char letter)

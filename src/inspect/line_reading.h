@@ -49,8 +49,9 @@ bool taken_word(const LineReading& reading, char letter, LetterWord& word);
 // The code of a G word as the converter converts it, or false for none.
 bool word_code(const LineReading& reading, const LetterWord& word, int& code);
 
-// Whether the capital at `at` stands in a run of letters (GT, ENDIF, ATAN):
-// a keyword of an expression, not an address letter.
+// Whether the capital at `at` stands in a run of letters that no value
+// follows (GT, ENDIF, ATAN[): a keyword of an expression, not an address
+// letter. ZF710 is a Z without its value before F710.
 bool in_keyword(const LineReading& reading, std::size_t at);
 
 // Whether `letter` stands outside comments with a value text that holds a digit.
