@@ -70,9 +70,10 @@ TEST(ClviewSummary, OfTheWorkedExample)
     EXPECT_EQ(run.out, lines({"PART1_t.dat: cutter-location file of 7 statements",
                               "  statements   header 1, TOOLNO 1, FROM 1, FEDRAT 1, GOTO 2, SURFACE 0, FINI 1",
                               "  tool         T5", "  start point  0.00, 0.00, 20.00", "  feed rates   250.0",
-                              "  path length  8.52 mm in 2 moves", "  X            0.00 .. 7.50  (7.50 mm)",
-                              "  Y            0.00 .. 3.00  (3.00 mm)", "  Z            20.00 .. 20.00  (0.00 mm)",
-                              "  arcs         0"}));
+                              "  path length  8.52 mm in 2 moves",
+                              "  time         0.03 min for 8.52 mm at the FEDRAT feeds in mm/min",
+                              "  X            0.00 .. 7.50  (7.50 mm)", "  Y            0.00 .. 3.00  (3.00 mm)",
+                              "  Z            20.00 .. 20.00  (0.00 mm)", "  arcs         0"}));
 }
 
 TEST(ClviewSummary, CountsArcsFeedsAndTheExtentInSpace)
@@ -124,6 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, ClviewSummaryLine,
     ::testing::Values(SummaryCase{"path_length_counts_z", "Z100\n", "2 T1 0 0 0", "      GOTO/0.00,0.00,1.00",
                                   "  path length  1.00 mm in 1 moves"},
+                      // Each move's length over the feed in force: 120 mm at 1200 mm/min.
+                      SummaryCase{"time_at_a_decoded_feed", "G01 X12000 F712\n", "1 T1 0 0 0", "      FEDRAT/1200.0",
+                                  "  time         0.10 min for 120.00 mm at the FEDRAT feeds in mm/min"},
+                      // 5 mm before any feed, 10 mm at 100 (written 9.99), 5 mm at 0.
+                      SummaryCase{"moves_without_a_feed_are_measured_apart", "Z-500\nG01 X1000 F100\nY-500 F0\n",
+                                  "2 T1 0 0 0", "      FEDRAT/0.0",
+                                  "  time         0.10 min for 9.99 mm at the FEDRAT feeds in mm/min, and 5.00 mm "
+                                  "before any FEDRAT (not timed), and 5.00 mm at FEDRAT 0 or less (not timed)"},
                       SummaryCase{"twelve_feeds_are_listed_whole", feed_blocks(12), "2 T1 0 0 0", "      FEDRAT/12.0",
                                   "  feed rates   1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0"},
                       SummaryCase{"start_typed_as_minus_zero", "", "2 T1 -0 0 0", "      FROM/-0.00,0.00,0.00",

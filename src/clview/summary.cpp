@@ -26,6 +26,31 @@ std::string extent(double low, double high)
     return fixed(low, 2) + " .. " + fixed(high, 2) + "  (" + fixed(high - low, 2) + " mm)";
 }
 
+void take_time(SummaryDraft& draft, double length)
+{
+    ClSummary& s = draft.summary;
+    if (!draft.feed_given) {
+        s.before_feed_length += length;
+    } else if (draft.feed > 0) {
+        s.timed_length += length;
+        s.minutes += length / draft.feed;
+    } else {
+        s.without_feed_length += length;
+    }
+}
+
+// "1.52 min for 160.95 mm at the FEDRAT feeds in mm/min", and the moves not timed.
+std::string time_text(const ClSummary& s)
+{
+    std::string text =
+        fixed(s.minutes, 2) + " min for " + fixed(s.timed_length, 2) + " mm at the FEDRAT feeds in mm/min";
+    if (s.before_feed_length > 0)
+        text += ", and " + fixed(s.before_feed_length, 2) + " mm before any FEDRAT (not timed)";
+    if (s.without_feed_length > 0)
+        text += ", and " + fixed(s.without_feed_length, 2) + " mm at FEDRAT 0 or less (not timed)";
+    return text;
+}
+
 } // namespace
 
 void summary_begin(SummaryDraft& draft)
@@ -33,6 +58,8 @@ void summary_begin(SummaryDraft& draft)
     draft.summary = ClSummary{};
     draft.seen_feeds.clear();
     draft.started = false;
+    draft.feed_given = false;
+    draft.feed = 0;
 }
 
 void summary_take(SummaryDraft& draft, const ClStatement& statement, std::string_view text)
@@ -55,6 +82,8 @@ void summary_take(SummaryDraft& draft, const ClStatement& statement, std::string
         draft.last_z = statement.z;
         break;
     case ClKind::feed: {
+        draft.feed_given = true;
+        draft.feed = statement.value;
         std::string feed(text.substr(feed_word.size()));
         if (draft.seen_feeds.insert(feed).second) s.feeds.push_back(std::move(feed));
         break;
@@ -62,9 +91,11 @@ void summary_take(SummaryDraft& draft, const ClStatement& statement, std::string
     case ClKind::point:
         ++s.moves;
         if (draft.started) {
-            s.path_length += std::sqrt((statement.x - draft.last_x) * (statement.x - draft.last_x) +
-                                       (statement.y - draft.last_y) * (statement.y - draft.last_y) +
-                                       (statement.z - draft.last_z) * (statement.z - draft.last_z));
+            const double length = std::sqrt((statement.x - draft.last_x) * (statement.x - draft.last_x) +
+                                            (statement.y - draft.last_y) * (statement.y - draft.last_y) +
+                                            (statement.z - draft.last_z) * (statement.z - draft.last_z));
+            s.path_length += length;
+            take_time(draft, length);
         }
         take_point(s, statement);
         draft.started = true;
@@ -97,6 +128,7 @@ void print_summary(std::FILE* out, const std::string& name, const ClSummary& s)
                  fixed(s.start_z, 2).c_str());
     std::fprintf(out, "  feed rates   %s\n", feeds.c_str());
     std::fprintf(out, "  path length  %s mm in %zu moves\n", fixed(s.path_length, 2).c_str(), s.moves);
+    std::fprintf(out, "  time         %s\n", time_text(s).c_str());
     std::fprintf(out, "  X            %s\n", extent(s.min_x, s.max_x).c_str());
     std::fprintf(out, "  Y            %s\n", extent(s.min_y, s.max_y).c_str());
     std::fprintf(out, "  Z            %s\n", extent(s.min_z, s.max_z).c_str());

@@ -1,5 +1,6 @@
 // The summary of a cutter-location file: its statements by kind, the tool,
-// the start point, the feed rates, the length and extent of the path.
+// the start point, the feed rates, the length and extent of the path, and
+// the time the moves take at the programmed feeds.
 #pragma once
 
 #include <cstddef>
@@ -15,10 +16,15 @@ struct ClSummary {
     std::size_t count[7]; // by ClKind
     std::string tool;
     double start_x, start_y, start_z;
-    std::string start_text;                          // the FROM numbers as they stand
-    std::vector<std::string> feeds;                  // the feed texts, each once, in the order of first use
-    std::size_t moves;                               // GOTO statements
-    double path_length;                              // from the start point through every GOTO, in space
+    std::string start_text;         // the FROM numbers as they stand
+    std::vector<std::string> feeds; // the feed texts, each once, in the order of first use
+    std::size_t moves;              // GOTO statements
+    double path_length;             // from the start point through every GOTO, in space
+    // The machining time: each move's length over the FEDRAT in force, in
+    // minutes for feeds in mm/min; moves before any FEDRAT, or at a feed of
+    // 0 or less, are measured apart and not timed.
+    double timed_length, minutes;
+    double before_feed_length, without_feed_length;
     double min_x, max_x, min_y, max_y, min_z, max_z; // over the start point and every GOTO
 };
 
@@ -27,6 +33,8 @@ struct SummaryDraft {
     ClSummary summary;
     std::unordered_set<std::string> seen_feeds;
     bool started; // the FROM point was read: moves are measured from here
+    bool feed_given;
+    double feed; // the FEDRAT in force
     double last_x, last_y, last_z;
 };
 
