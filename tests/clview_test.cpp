@@ -1080,6 +1080,27 @@ TEST(ClviewPicture, YPointsUp)
     EXPECT_LT(y1, y0 - 100);
 }
 
+// The blocks the word check names are marked as the reported arcs are:
+// their moves in the warning colour, a note with their line, and a count in
+// the subtitle; a block both reports name is noted once.
+TEST(ClviewPicture, BlocksWithWordsReadOtherwiseAreMarked)
+{
+    const std::string warning = "stroke=\"#d62728\"";
+    ScratchDir dir;
+    convert(dir, "G01 X1000\nG01 X500 Y50 X200\nY500\nG02 X500 Y500 R500\n", "2 T1 0 0 0");
+    ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "--svg", "words.svg", "PART1_t.dat"});
+    EXPECT_EQ(run.exit_status, 1);
+    const std::string svg = dir.read("words.svg");
+    EXPECT_NE(svg.find(">line 2</text>"), std::string::npos) << svg;
+    EXPECT_EQ(count_of(svg, ">line 4</text>"), 1u) << svg;
+    EXPECT_EQ(svg.find(">line 1</text>"), std::string::npos);
+    EXPECT_EQ(svg.find(">line 3</text>"), std::string::npos);
+    EXPECT_NE(svg.find("1 block reported, 2 blocks with words read otherwise"), std::string::npos) << svg;
+    // Moves, rings of the notes, the circle of the arc and the legend.
+    EXPECT_GE(count_of(svg, warning), 5u) << svg;
+    if (have("xmllint") && have("rsvg-convert")) expect_valid_svg(dir, "words.svg");
+}
+
 TEST(ClviewPicture, ReportedBlocksInTheWarningColour)
 {
     const std::string warning = "stroke=\"#d62728\"";

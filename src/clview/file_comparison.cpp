@@ -84,7 +84,11 @@ bool take_piece(void* context, const ReplayedBlock* block, const std::vector<std
             }
             mark = {block->motion == ReplayedMotion::arc, reported};
         }
-        if (!block->word_findings.empty()) check.word_reports.push_back(*block);
+        // A block whose words are read otherwise is drawn as a reported one.
+        if (!block->word_findings.empty()) {
+            check.word_reports.push_back(*block);
+            mark.reported = true;
+        }
         dialect_take(check.dialect, block->line, block->column, block->dialect);
     }
     for (std::string_view statement : statements) {

@@ -150,7 +150,16 @@ void picture_note_check(Picture& picture, const std::string& program, const Prog
     picture.subtitle +=
         check.matches ? "the file matches" : "MISMATCH at line " + std::to_string(check.matching_lines + 1);
     picture.subtitle += ", " + plural(check.reports.size(), "block", "blocks") + " reported";
+    if (!check.word_reports.empty()) {
+        picture.subtitle += ", " + plural(check.word_reports.size(), "block", "blocks") + " with words read otherwise";
+    }
+    std::set<std::size_t> noted;
     for (const BlockReport& report : check.reports) {
         picture.notes.push_back({report.block.end_x, report.block.end_y, "line " + std::to_string(report.block.line)});
+        noted.insert(report.block.line);
+    }
+    for (const ReplayedBlock& block : check.word_reports) {
+        if (!noted.insert(block.line).second) continue;
+        picture.notes.push_back({block.end_x, block.end_y, "line " + std::to_string(block.line)});
     }
 }

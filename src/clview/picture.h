@@ -100,5 +100,6 @@ void picture_take_unchecked(PictureDraft& draft, const ClStatement& statement);
 // lifted (pixel_cover.h); never in reported blocks.
 void picture_finish(PictureDraft& draft);
 
-// The check in the subtitle, and a note at the end of every reported block.
+// The check in the subtitle, and a note at the end of every reported block
+// and of every block whose words are read otherwise.
 void picture_note_check(Picture& picture, const std::string& program, const ProgramCheck& check);
