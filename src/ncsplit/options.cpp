@@ -40,7 +40,7 @@ const char* const split_help_text =
     "YZ plane, the rest of a line longer than 98 bytes.\n"
     "\n"
     "A program that is not in nc2cl's dialect (G20, G90, O-words, values with a\n"
-    "decimal point, parameters, canned cycles, ...: the kinds clview --program names)\n"
+    "decimal point, parameters, canned cycles, ...: the kinds clview names in a program)\n"
     "is not repaired at all: no FIXED.TXT is written, and the report is the verdict,\n"
     "each kind of construct with its first line:\n"
     "  PART.TXT: not in the dialect nc2cl reads (H33/H55), nothing rewritten: ...\n"
