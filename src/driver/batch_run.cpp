@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "driver/convert_file.h"
-#include "driver/platform.h"
 #include "driver/run_conversion.h"
+#include "platform/cores.h"
+#include "platform/files.h"
+#include "platform/terminal.h"
 
 namespace {
 

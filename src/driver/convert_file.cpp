@@ -5,8 +5,8 @@
 
 #include "conversion/block_loop.h"
 #include "conversion/conversion_start.h"
-#include "driver/platform.h"
 #include "driver/run_conversion.h"
+#include "platform/files.h"
 #include "record/console_texts.h"
 
 namespace {
@@ -78,14 +78,14 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
         refuse(closing, input_name, msg_input_name_too_long);
         return outcome;
     }
-    std::FILE* input = platform_open_part_program(state->input_name, NameSource::command_line);
+    std::FILE* input = platform_open_for_reading(state->input_name, NameSource::command_line);
     if (input == nullptr) {
         refuse(closing, input_name, msg_input_not_found);
         return outcome;
     }
     text_input_attach(state->input_file, input);
     derive_output_name(*state);
-    std::FILE* output = platform_create_cl_file(state->output_name, NameSource::command_line);
+    std::FILE* output = platform_create_for_writing(state->output_name, NameSource::command_line);
     if (output == nullptr) {
         refuse(closing, state->output_name, msg_output_not_written);
         text_input_close(state->input_file);

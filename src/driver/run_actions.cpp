@@ -1,13 +1,15 @@
 #include <cstdio>
 
-#include "driver/platform.h"
 #include "driver/run_conversion.h"
+#include "platform/files.h"
+#include "platform/key.h"
+#include "platform/terminal.h"
 
 namespace {
 
-std::FILE* open_part_program(void*, const char* name) { return platform_open_part_program(name, NameSource::typed); }
+std::FILE* open_part_program(void*, const char* name) { return platform_open_for_reading(name, NameSource::typed); }
 
-std::FILE* create_cl_file(void*, const char* name) { return platform_create_cl_file(name, NameSource::typed); }
+std::FILE* create_cl_file(void*, const char* name) { return platform_create_for_writing(name, NameSource::typed); }
 
 void wait_for_key(void*) { platform_wait_for_key(); }
 

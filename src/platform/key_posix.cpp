@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "driver/platform.h"
+#include "platform/key.h"
 
 // One key from the controlling terminal, without echo; the terminal's
 // settings are put back afterwards.

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "driver/platform.h"
+#include "platform/cores.h"
 
 std::size_t platform_usable_cores()
 {

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "driver/platform.h"
+#include "platform/terminal.h"
 
 namespace {
 

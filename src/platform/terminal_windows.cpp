@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "driver/name_code_page_windows.h"
-#include "driver/platform.h"
+#include "platform/names_windows.h"
+#include "platform/terminal.h"
 
 namespace {
 

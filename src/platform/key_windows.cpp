@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "driver/platform.h"
+#include "platform/key.h"
 
 // One key press from the console's own input, not from what is still
 // pending on standard input: key-down events only, nothing echoed.
