@@ -10,11 +10,19 @@ constexpr char ctrl_z = 0x1A;
 bool fill(TextInput& in)
 {
     if (in.begin < in.end) return true;
-    if (in.ended || in.failed || in.file == nullptr) return false;
+    if (in.ended || in.failed) return false;
     in.begin = 0;
-    in.end = std::fread(in.buffer, 1, sizeof in.buffer, in.file);
+    if (in.file == nullptr) {
+        if (in.bytes == nullptr) return false;
+        in.end = in.bytes_left < sizeof in.buffer ? in.bytes_left : sizeof in.buffer;
+        std::memcpy(in.buffer, in.bytes, in.end);
+        in.bytes += in.end;
+        in.bytes_left -= in.end;
+    } else {
+        in.end = std::fread(in.buffer, 1, sizeof in.buffer, in.file);
+    }
     if (in.end == 0) {
-        if (std::ferror(in.file))
+        if (in.file != nullptr && std::ferror(in.file))
             in.failed = true;
         else
             in.ended = true;
@@ -45,10 +53,19 @@ int next_char(TextInput& in)
 void text_input_attach(TextInput& in, std::FILE* file)
 {
     in.file = file;
+    in.bytes = nullptr;
+    in.bytes_left = 0;
     in.ended = false;
     in.failed = false;
     in.begin = 0;
     in.end = 0;
+}
+
+void text_input_attach_bytes(TextInput& in, std::string_view bytes)
+{
+    text_input_attach(in, nullptr);
+    in.bytes = bytes.data();
+    in.bytes_left = bytes.size();
 }
 
 std::size_t read_line_piece(TextInput& in, char* line)
@@ -88,4 +105,6 @@ void text_input_close(TextInput& in)
 {
     if (in.file != nullptr) std::fclose(in.file);
     in.file = nullptr;
+    in.bytes = nullptr;
+    in.bytes_left = 0;
 }
