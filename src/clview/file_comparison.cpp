@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "clfile/statement_texts.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ bool compare_with_conversion(const std::string& file, const ReplaySettings& sett
                              PictureDraft* draft, bool stop_at_difference, const std::string& program,
                              std::string& error)
 {
-    std::FILE* in = std::fopen(file.c_str(), "rb");
+    std::FILE* in = platform_open_for_reading(file.c_str(), NameSource::command_line);
     if (in == nullptr) {
         error = "cannot open " + file;
         return false;

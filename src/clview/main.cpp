@@ -2,7 +2,6 @@
 // statement-by-statement comparison with a conversion of its part program,
 // the arc blocks the converter writes without a word, and a picture.
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "clview/svg_picture.h"
 #include "clview/text_file.h"
 #include "inspect/report_text.h"
+#include "platform/files.h"
 #include "record/source_location.h"
 
 namespace {
@@ -42,12 +42,11 @@ std::string read_error_text(const std::string& name, const ClReadError& read_err
 // for the check and the picture: nothing of it is kept but what they keep.
 std::FILE* open_file(const std::string& name, std::string& error)
 {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(name, ignored)) {
+    if (platform_file_kind(name.c_str(), NameSource::command_line) == FileKind::directory) {
         error = name + " is a directory, not a cutter-location file";
         return nullptr;
     }
-    std::FILE* file = std::fopen(name.c_str(), "rb");
+    std::FILE* file = platform_open_for_reading(name.c_str(), NameSource::command_line);
     if (file == nullptr) error = "cannot open " + name;
     return file;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 #include "clfile/statements.h"
@@ -11,6 +10,7 @@
 #include "conversion/block_loop.h"
 #include "conversion/conversion_start.h"
 #include "motion/block_motion.h"
+#include "platform/files.h"
 #include "record/conversion_state.h"
 
 namespace {
@@ -120,12 +120,11 @@ bool replay_program(const std::string& path, const ReplaySettings& settings, con
                     std::size_t& blocks, std::string& error)
 {
     blocks = 0;
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
+    if (platform_file_kind(path.c_str(), NameSource::command_line) == FileKind::directory) {
         error = path + " is a directory, not a part program";
         return false;
     }
-    std::FILE* input = std::fopen(path.c_str(), "rb");
+    std::FILE* input = platform_open_for_reading(path.c_str(), NameSource::command_line);
     if (input == nullptr) {
         error = "cannot open the part program " + path;
         return false;

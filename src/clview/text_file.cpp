@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "platform/files.h"
+
 bool write_text_file(const std::string& path, const std::string& text, std::string& error)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = platform_create_for_writing(path.c_str(), NameSource::command_line);
     if (file == nullptr) {
         error = "cannot create " + path;
         return false;

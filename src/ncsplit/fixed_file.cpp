@@ -1,14 +1,10 @@
 #include "ncsplit/fixed_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
-namespace fs = std::filesystem;
+#include "platform/files.h"
 
 namespace {
 
@@ -57,26 +53,24 @@ std::string reason(const std::string& what)
 
 bool same_file(const std::string& program, const std::string& fixed)
 {
-    std::error_code ignored;
-    return fs::equivalent(program, fixed, ignored);
+    FileIdentity a{}, b{};
+    return platform_file_identity(program.c_str(), NameSource::command_line, a) &&
+           platform_file_identity(fixed.c_str(), NameSource::command_line, b) && a == b;
 }
 
 bool write_fixed(const std::string& fixed, const ProgramRepair& repair, std::string& error)
 {
-    std::error_code ec;
+    constexpr NameSource names = NameSource::command_line;
     // A link is followed: the file it names is replaced, the link stays.
-    fs::path target = fixed;
-    if (fs::is_symlink(fs::symlink_status(fixed, ec))) {
-        target = fs::weakly_canonical(fixed, ec);
-        if (ec) {
-            error = "cannot follow the link " + fixed;
-            return false;
-        }
+    std::string target;
+    if (!platform_replacement_target(fixed, names, target)) {
+        error = "cannot follow the link " + fixed;
+        return false;
     }
-    const fs::file_status status = fs::status(target, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
+    const FileKind kind = platform_file_kind(target.c_str(), names);
+    if (kind != FileKind::none && kind != FileKind::regular) {
         // A device or a pipe cannot be replaced by renaming: it is written as it stands.
-        std::FILE* file = std::fopen(target.c_str(), "wb");
+        std::FILE* file = platform_create_for_writing(target.c_str(), names);
         if (file == nullptr) {
             error = reason("cannot open " + fixed);
             return false;
@@ -91,39 +85,25 @@ bool write_fixed(const std::string& fixed, const ProgramRepair& repair, std::str
         return true;
     }
 
-    std::string temporary = target.string();
-    temporary += ".ncsplit-XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        error = reason("cannot create a temporary file beside " + fixed);
-        return false;
-    }
-    std::FILE* file = fdopen(descriptor, "wb");
+    std::string temporary;
+    std::FILE* file = platform_create_temporary(target, "ncsplit", names, temporary);
     if (file == nullptr) {
-        error = reason("cannot write " + temporary);
-        close(descriptor);
-        std::remove(temporary.c_str());
+        error = temporary.empty() ? reason("cannot create a temporary file beside " + fixed)
+                                  : reason("cannot write " + temporary);
         return false;
     }
     bool ok = write_program(file, repair);
     ok = std::fflush(file) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
     if (!ok) error = reason("writing " + fixed + " failed");
-    // The part program's permissions are not known here; the usual ones of
-    // a new file are, as the converter's own output gets them.
-    if (ok) {
-        const mode_t mask = umask(0);
-        umask(mask);
-        fs::permissions(temporary, static_cast<fs::perms>(0666 & ~mask), ec);
-    }
-    if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (ok && !platform_replace_by_temporary(temporary, target, names)) {
         ok = false;
         error = reason("cannot rename " + temporary + " to " + fixed);
     }
     if (!ok) {
         // Neither the half-written file nor an older FIXED.TXT may pass for the result.
-        std::remove(temporary.c_str());
-        if (fs::is_regular_file(status)) std::remove(target.c_str());
+        platform_remove_file(temporary, names);
+        if (kind == FileKind::regular) platform_remove_file(target, names);
     }
     return ok;
 }

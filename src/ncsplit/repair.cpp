@@ -2,10 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <memory>
 
 #include "conversion/block_loop.h"
@@ -20,6 +17,7 @@
 #include "ncsplit/converter_check.h"
 #include "ncsplit/intended_circle.h"
 #include "ncsplit/quadrant_split.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -177,42 +175,44 @@ bool block_interpreted(void* context, const ConversionState& state)
     return true;
 }
 
+// The bytes of the part program, which the repair copies from.
+bool read_whole_file(const std::string& path, std::string& bytes, std::string& error)
+{
+    std::FILE* in = platform_open_for_reading(path.c_str(), NameSource::command_line);
+    if (in == nullptr) {
+        error = "cannot open the part program " + path;
+        return false;
+    }
+    char chunk[1 << 16];
+    std::size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, n);
+    const bool read = std::ferror(in) == 0;
+    std::fclose(in);
+    if (!read) error = "reading the part program " + path + " failed";
+    return read;
+}
+
 } // namespace
 
 bool repair_program(const std::string& path, ProgramRepair& repair, std::string& error)
 {
     repair = ProgramRepair{};
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
+    if (platform_file_kind(path.c_str(), NameSource::command_line) == FileKind::directory) {
         error = path + " is a directory, not a part program";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open the part program " + path;
-        return false;
-    }
-    repair.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "reading the part program " + path + " failed";
-        return false;
-    }
+    if (!read_whole_file(path, repair.bytes, error)) return false;
     if (repair.bytes.empty()) return true;
 
     // The converter's own loop over the bytes just read, its statements and
     // messages thrown away.
-    std::FILE* input = fmemopen(repair.bytes.data(), repair.bytes.size(), "rb");
-    if (input == nullptr) {
-        error = "no room to read the part program " + path;
-        return false;
-    }
     auto state = std::make_unique<ConversionState>();
     init_conversion_state(*state);
     set_controller(*state, controller_h33);
     std::snprintf(state->output_name, sizeof state->output_name, "%s", "ncsplit");
     set_start_point(*state, 0, 0, 0);
     console_attach(state->console, nullptr);
-    text_input_attach(state->input_file, input);
+    text_input_attach_bytes(state->input_file, repair.bytes);
     cl_output_attach(state->output_file, nullptr);
     RepairWatch watch{&repair, {}, {}};
     const BlockWatch block_watch{&watch, block_interpreted, nullptr};
