@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "base/exit_status.h"
 #include "base/standard_streams.h"
 #include "clfile/cl_reader.h"
 #include "clview/check_program.h"
@@ -20,17 +21,26 @@
 
 namespace {
 
-constexpr int status_clean = 0;
-constexpr int status_reported = 1;
-constexpr int status_error = 2;
+// clview's process statuses as they stand: a finding is 1, and an error of
+// any kind (a file, a line, the options) is 2.
+int clview_process_status(ExitStatus status)
+{
+    switch (status) {
+    case ExitStatus::clean: return 0;
+    case ExitStatus::findings: return 1;
+    case ExitStatus::failed:
+    case ExitStatus::usage: return 2;
+    }
+    return 2;
+}
 
 // `message` may quote names and bytes of any kind: they are made printable.
-int fail(const std::string& message, const std::string& excerpt = {})
+ExitStatus fail(const std::string& message, const std::string& excerpt = {})
 {
     std::fflush(stdout);
     std::fprintf(stderr, "clview: %s\n", printable(message).c_str());
     if (!excerpt.empty()) std::fprintf(stderr, "    the line: %s\n", printable(excerpt).c_str());
-    return status_error;
+    return ExitStatus::failed;
 }
 
 std::string read_error_text(const std::string& name, const ClReadError& read_error)
@@ -94,21 +104,18 @@ bool draw_file(const std::string& name, PictureDraft& draft, std::string& error)
     return false;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+ExitStatus run_clview(int argc, char** argv)
 {
-    use_binary_standard_streams();
     Options options{};
     std::string error;
     if (!parse_options(argc, argv, options, error)) {
         fail(error);
         std::fputs(usage_text, stderr);
-        return status_error;
+        return ExitStatus::usage;
     }
     if (options.help) {
         std::fputs(help_text, stdout);
-        return status_clean;
+        return ExitStatus::clean;
     }
 
     ClSummary summary{};
@@ -125,14 +132,14 @@ int main(int argc, char** argv)
         picture_begin(*draft, options.file, summary, !options.program.empty());
     }
 
-    int status = status_clean;
+    ExitStatus status = ExitStatus::clean;
     if (!options.program.empty()) {
         CheckSettings settings{options.program, options.controller, options.start_given,
                                options.start_x, options.start_y,    options.start_z};
         auto check = std::make_unique<ProgramCheck>();
         if (!check_program(options.file, summary, settings, *check, draft.get(), error)) return fail(error);
         print_check(stdout, options.program, statements, *check);
-        if (check_found_something(*check)) status = status_reported;
+        if (check_found_something(*check)) status = ExitStatus::findings;
         if (draft) picture_note_check(draft->picture, options.program, *check);
     } else if (draft && !draw_file(options.file, *draft, error)) {
         return fail(error);
@@ -144,4 +151,12 @@ int main(int argc, char** argv)
         std::printf("\nPicture written to %s\n", printable(options.svg).c_str());
     }
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    use_binary_standard_streams();
+    return clview_process_status(run_clview(argc, argv));
 }

@@ -104,10 +104,10 @@ std::size_t job_count(const CommandLine& line)
 
 } // namespace
 
-int run_batch(const CommandLine& line)
+ExitStatus run_batch(const CommandLine& line)
 {
     const std::vector<std::string>& files = line.files;
-    if (outputs_clash(files)) return exit_failed;
+    if (outputs_clash(files)) return ExitStatus::failed;
 
     const FileAnswers answers{line.controller, line.tool, line.start_x, line.start_y, line.start_z};
     const TextRecoder out = platform_text_recoder(stdout, NameSource::command_line);
@@ -156,11 +156,11 @@ int run_batch(const CommandLine& line)
         std::fflush(stderr);
         screen_write(out, stdout, outcome.closing);
         std::fflush(stdout);
-        failed = failed || outcome.status == exit_failed;
-        messages = messages || outcome.status == exit_block_messages;
+        failed = failed || outcome.status == ExitStatus::failed;
+        messages = messages || outcome.status == ExitStatus::findings;
     }
     for (std::thread& worker : workers) worker.join();
     progress.erase();
-    if (failed) return exit_failed;
-    return messages ? exit_block_messages : exit_converted;
+    if (failed) return ExitStatus::failed;
+    return messages ? ExitStatus::findings : ExitStatus::clean;
 }

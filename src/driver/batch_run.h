@@ -3,7 +3,8 @@
 // the order given.
 #pragma once
 
+#include "base/exit_status.h"
 #include "driver/command_line.h"
 
-// Converts the files of `line` and returns the run's exit status.
-int run_batch(const CommandLine& line);
+// Converts the files of `line` and returns how the run ended.
+ExitStatus run_batch(const CommandLine& line);

@@ -66,7 +66,7 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
                          std::atomic<long>& blocks_done)
 {
     FileOutcome outcome;
-    outcome.status = exit_failed;
+    outcome.status = ExitStatus::failed;
     Console closing{};
     console_collect(closing, &outcome.closing, out, nullptr);
 
@@ -110,6 +110,6 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
     console_text(closing, text_on_one_line(msg_file_written_before_name));
     console_bytes(closing, state->output_name);
     console_text(closing, msg_file_written_after_name);
-    outcome.status = state->block_messages != 0 ? exit_block_messages : exit_converted;
+    outcome.status = state->block_messages != 0 ? ExitStatus::findings : ExitStatus::clean;
     return outcome;
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <string>
 
+#include "base/exit_status.h"
 #include "record/console.h"
 
 struct FileAnswers {
@@ -15,9 +16,9 @@ struct FileAnswers {
 };
 
 struct FileOutcome {
-    int status = 0;          // exit_converted, exit_block_messages or exit_failed
-    std::string closing;     // the line for standard output: written to disk, or why not
-    std::string diagnostics; // block messages for standard error, NAME:LINE[:COLUMN]: one per line
+    ExitStatus status = ExitStatus::clean; // clean, findings or failed
+    std::string closing;                   // the line for standard output: written to disk, or why not
+    std::string diagnostics;               // block messages for standard error, NAME:LINE[:COLUMN]: one per line
 };
 
 // Converts the part program `input_name` into the file its name gives.

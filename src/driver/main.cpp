@@ -14,19 +14,27 @@
 #define NC2CL_VERSION "unknown"
 #endif
 
-int main(int argc, char** argv)
+namespace {
+
+ExitStatus run_form(const CommandLine& line)
 {
-    use_binary_standard_streams();
-    const CommandLine line = parse_command_line(argc, argv);
     switch (line.form) {
     case CommandForm::dialogue: {
         auto state = std::make_unique<ConversionState>();
         return run_conversion(*state, stdin, stdout, system_run_actions());
     }
-    case CommandForm::help: std::fputs(usage_text(), stdout); return exit_converted;
-    case CommandForm::version: std::printf("nc2cl %s\n", NC2CL_VERSION); return exit_converted;
-    case CommandForm::usage_error: std::fprintf(stderr, "%s\n", line.error.c_str()); return exit_usage;
+    case CommandForm::help: std::fputs(usage_text(), stdout); return ExitStatus::clean;
+    case CommandForm::version: std::printf("nc2cl %s\n", NC2CL_VERSION); return ExitStatus::clean;
+    case CommandForm::usage_error: std::fprintf(stderr, "%s\n", line.error.c_str()); return ExitStatus::usage;
     case CommandForm::convert_files: return run_batch(line);
     }
-    return exit_usage;
+    return ExitStatus::usage;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    use_binary_standard_streams();
+    return process_status(run_form(parse_command_line(argc, argv)));
 }

@@ -85,12 +85,12 @@ bool read_start_point(Dialogue& dialogue)
 // The input ended before a reply: nobody answered, so nothing is converted
 // and a file already created stays without FINI, so that it cannot pass for
 // a complete one.
-int stop_at_end_of_input(ConversionState& state)
+ExitStatus stop_at_end_of_input(ConversionState& state)
 {
     ask(state, msg_input_ended);
     if (state.output_file.file != nullptr) cl_output_abandon(state.output_file);
     text_input_close(state.input_file);
-    return exit_failed;
+    return ExitStatus::failed;
 }
 
 } // namespace
@@ -115,7 +115,8 @@ void derive_output_name(ConversionState& state)
     state.output_name[base_length + output_suffix.size()] = '\0';
 }
 
-int run_conversion(ConversionState& state, std::FILE* console_in, std::FILE* console_out, const RunActions& actions)
+ExitStatus run_conversion(ConversionState& state, std::FILE* console_in, std::FILE* console_out,
+                          const RunActions& actions)
 {
     init_conversion_state(state);
     console_input_attach(state.console_in, console_in);
@@ -129,12 +130,12 @@ int run_conversion(ConversionState& state, std::FILE* console_in, std::FILE* con
     }
     if (name_cut) {
         ask(state, msg_input_name_too_long);
-        return exit_failed;
+        return ExitStatus::failed;
     }
     std::FILE* input = actions.open_input(actions.context, state.input_name);
     if (input == nullptr) {
         ask(state, msg_input_not_found);
-        return exit_failed;
+        return ExitStatus::failed;
     }
     text_input_attach(state.input_file, input);
 
@@ -143,7 +144,7 @@ int run_conversion(ConversionState& state, std::FILE* console_in, std::FILE* con
     if (output == nullptr) {
         ask(state, msg_output_not_written);
         text_input_close(state.input_file);
-        return exit_failed;
+        return ExitStatus::failed;
     }
     cl_output_attach(state.output_file, output);
 
@@ -167,8 +168,8 @@ int run_conversion(ConversionState& state, std::FILE* console_in, std::FILE* con
 
     switch (convert_program(state)) {
     case ProgramEnd::written: break;
-    case ProgramEnd::read_failed: ask(state, msg_input_read_error); return exit_failed;
-    case ProgramEnd::write_failed: ask(state, msg_output_not_written); return exit_failed;
+    case ProgramEnd::read_failed: ask(state, msg_input_read_error); return ExitStatus::failed;
+    case ProgramEnd::write_failed: ask(state, msg_output_not_written); return ExitStatus::failed;
     }
     console_text(state.console, msg_file_written_before_name);
     console_bytes(state.console, state.output_name);
@@ -176,5 +177,5 @@ int run_conversion(ConversionState& state, std::FILE* console_in, std::FILE* con
     ask(state, msg_press_any_key);
     // Nobody is there to press a key when the replies come from a pipe.
     if (actions.typed_at_terminal) actions.wait_for_key(actions.context);
-    return state.block_messages != 0 ? exit_block_messages : exit_converted;
+    return state.block_messages != 0 ? ExitStatus::findings : ExitStatus::clean;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "base/exit_status.h"
 #include "record/conversion_state.h"
 
 // How a run reaches the file system and the operator's terminal. The program
@@ -25,12 +26,6 @@ struct RunActions {
     TextRecoder recoder;
 };
 
-// Exit statuses of a run.
-inline constexpr int exit_converted = 0;      // converted, no block message
-inline constexpr int exit_failed = 1;         // a file refused or failed, or the input ended early
-inline constexpr int exit_usage = 2;          // a command line that cannot be run
-inline constexpr int exit_block_messages = 3; // written, but a block was reported: look at the file
-
 RunActions system_run_actions();
 
 // Output name of an input name: the name up to its first dot (a dot in first
@@ -39,7 +34,9 @@ RunActions system_run_actions();
 // output_name of `state` from its input_name.
 void derive_output_name(ConversionState& state);
 
-// Runs one whole conversion on a zero-filled `state` and returns the exit
-// status: exit_converted, exit_block_messages, or exit_failed when a file
-// cannot be opened, read or written or the replies ended early.
-int run_conversion(ConversionState& state, std::FILE* console_in, std::FILE* console_out, const RunActions& actions);
+// Runs one whole conversion on a zero-filled `state` and returns how it
+// ended: clean, findings when a block was reported (look at the file), or
+// failed when a file cannot be opened, read or written or the replies ended
+// early.
+ExitStatus run_conversion(ConversionState& state, std::FILE* console_in, std::FILE* console_out,
+                          const RunActions& actions);

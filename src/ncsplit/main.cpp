@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/exit_status.h"
 #include "inspect/report_text.h"
 #include "ncsplit/fixed_file.h"
 #include "ncsplit/options.h"
@@ -11,31 +12,38 @@
 
 namespace {
 
-constexpr int status_repaired = 0;
-constexpr int status_left = 1;
-constexpr int status_error = 2;
+// ncsplit's process statuses as they stand: a block left unchanged is 1,
+// and an error of any kind (a file, the options) is 2.
+int ncsplit_process_status(ExitStatus status)
+{
+    switch (status) {
+    case ExitStatus::clean: return 0;
+    case ExitStatus::findings: return 1;
+    case ExitStatus::failed:
+    case ExitStatus::usage: return 2;
+    }
+    return 2;
+}
 
-int fail(const std::string& message)
+ExitStatus fail(const std::string& message)
 {
     std::fflush(stdout);
     std::fprintf(stderr, "ncsplit: %s\n", printable(message).c_str());
-    return status_error;
+    return ExitStatus::failed;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+ExitStatus run_ncsplit(int argc, char** argv)
 {
     SplitOptions options;
     std::string error;
     if (!parse_split_options(argc, argv, options, error)) {
         fail(error);
         std::fputs(split_usage_text, stderr);
-        return status_error;
+        return ExitStatus::usage;
     }
     if (options.help) {
         std::fputs(split_help_text, stdout);
-        return std::fflush(stdout) == 0 ? status_repaired : status_error;
+        return std::fflush(stdout) == 0 ? ExitStatus::clean : ExitStatus::failed;
     }
     if (!options.fixed.empty() && same_file(options.program, options.fixed)) {
         return fail(options.fixed + " is the part program itself; the repair goes to another file");
@@ -47,10 +55,14 @@ int main(int argc, char** argv)
     // means is not what nc2cl reads.
     if (dialect_foreign(repair.dialect)) {
         print_foreign(stderr, options.program, repair);
-        return status_left;
+        return ExitStatus::findings;
     }
     print_repairs(stderr, options.program, repair);
     if (!options.report_only && !options.fixed.empty() && !write_fixed(options.fixed, repair, error))
         return fail(error);
-    return left_unrepaired(repair) ? status_left : status_repaired;
+    return left_unrepaired(repair) ? ExitStatus::findings : ExitStatus::clean;
 }
+
+} // namespace
+
+int main(int argc, char** argv) { return ncsplit_process_status(run_ncsplit(argc, argv)); }

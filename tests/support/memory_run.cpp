@@ -122,7 +122,7 @@ MemoryRun run_in_memory(MemoryFiles& files, std::string_view replies)
     // The record is large: it lives on the heap, zero-filled.
     auto state = std::make_unique<ConversionState>();
     MemoryRun run;
-    run.exit_status = run_conversion(*state, console_in, console_out, memory_run_actions(files));
+    run.exit_status = process_status(run_conversion(*state, console_in, console_out, memory_run_actions(files)));
     std::fclose(console_in);
     std::fclose(console_out);
     run.console.assign(console, console_size);
