@@ -1,4 +1,4 @@
-# Cross-compiles nc2cl, clview and their tests for 64-bit Windows with
+# Cross-compiles nc2cl, clview, ncsplit and their tests for 64-bit Windows with
 # Debian's MinGW-w64 (package g++-mingw-w64-x86-64-posix):
 #
 #   cmake -S . -B build-windows --toolchain cmake/windows-x86_64.cmake

@@ -1,11 +1,14 @@
 // What only the Windows build has, run under wine when the tests are pointed
 // at nc2cl.exe (NC2CL_TEST_EXE): a console window that shows the Russian
 // texts whatever its code page, a Cyrillic name typed in the console's code
-// page 866, and the key press read from the console's own input.
+// page 866, and the key press read from the console's own input; and the
+// Cyrillic names that clview.exe and ncsplit.exe (CLVIEW_TEST_EXE,
+// NCSPLIT_TEST_EXE) are given on the command line.
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <string>
+#include <vector>
 
 #include "support/expected_console.h"
 #include "support/pty_run.h"
@@ -83,6 +86,44 @@ TEST(WindowsConsole, TakesACyrillicNameFromTheCommandLineAtAConsole)
     EXPECT_NE(run.shown.find("Файл ДЕТАЛЬ_t.dat записан на диск!"), std::string::npos) << run.shown;
     EXPECT_EQ(dir.read("ДЕТАЛЬ_t.dat"),
               cl_opening("T5", "0.00,0.00,20.00") + "      GOTO/1.00,0.00,20.00\r\n" + cl_end);
+}
+
+// ncsplit reads the part program, writes its repair under a temporary name
+// and renames it, all with names in the ANSI code page.
+TEST(WindowsConsole, NcsplitTakesCyrillicNamesFromTheCommandLine)
+{
+    if (!testing_windows_build_of(NCSPLIT_BINARY)) GTEST_SKIP() << "the Windows build of ncsplit is not under test";
+    if (!russian_locale_installed()) GTEST_SKIP() << "no ru_RU.UTF-8 locale for wine's Russian code pages";
+    ScratchDir dir;
+    dir.write("ДЕТАЛЬ.TXT", "G03 X-3500 Y500 I2000 J1500\n");
+    dir.write("ИСПРАВЛЕНО.TXT", "an older repair\n");
+    PtyOptions options;
+    options.args = {"ДЕТАЛЬ.TXT", "ИСПРАВЛЕНО.TXT"};
+    options.environment = {"LC_ALL=ru_RU.UTF-8"};
+    PtyRun run = pty_start(dir.path, NCSPLIT_BINARY, options);
+    EXPECT_TRUE(pty_exits_within(run, 30000)) << run.shown;
+    EXPECT_EQ(pty_finish(run), 0) << run.shown;
+    EXPECT_EQ(dir.read("ИСПРАВЛЕНО.TXT"), "G03 X-2000 Y1000 I2000 J1500\nX-1500 Y-500 I0 J2500\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"ДЕТАЛЬ.TXT", "ИСПРАВЛЕНО.TXT"}));
+}
+
+// clview reads the file and the part program and writes the picture, all
+// with names in the ANSI code page.
+TEST(WindowsConsole, ClviewTakesCyrillicNamesFromTheCommandLine)
+{
+    if (!testing_windows_build_of(CLVIEW_BINARY)) GTEST_SKIP() << "the Windows build of clview is not under test";
+    if (!russian_locale_installed()) GTEST_SKIP() << "no ru_RU.UTF-8 locale for wine's Russian code pages";
+    ScratchDir dir;
+    dir.write("ДЕТАЛЬ.TXT", "X100\n");
+    dir.write("ДЕТАЛЬ_t.dat", cl_opening("T5", "0.00,0.00,20.00") + "      GOTO/1.00,0.00,20.00\r\n" + cl_end);
+    PtyOptions options;
+    options.args = {"--controller", "2", "--program", "ДЕТАЛЬ.TXT", "--svg", "ПУТЬ.svg", "ДЕТАЛЬ_t.dat"};
+    options.environment = {"LC_ALL=ru_RU.UTF-8"};
+    PtyRun run = pty_start(dir.path, CLVIEW_BINARY, options);
+    EXPECT_TRUE(pty_exits_within(run, 30000)) << run.shown;
+    // 0: both files read, and the file is what the converter writes for the program.
+    EXPECT_EQ(pty_finish(run), 0) << run.shown;
+    EXPECT_NE(dir.read("ПУТЬ.svg").find("<svg xmlns="), std::string::npos);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/exit_status.h"
+#include "base/standard_streams.h"
 #include "inspect/report_text.h"
 #include "ncsplit/fixed_file.h"
 #include "ncsplit/options.h"
@@ -65,4 +66,8 @@ ExitStatus run_ncsplit(int argc, char** argv)
 
 } // namespace
 
-int main(int argc, char** argv) { return ncsplit_process_status(run_ncsplit(argc, argv)); }
+int main(int argc, char** argv)
+{
+    use_binary_standard_streams();
+    return ncsplit_process_status(run_ncsplit(argc, argv));
+}

@@ -66,19 +66,38 @@ bool ScratchDir::exists(const std::string& name) const
     return std::filesystem::exists(std::filesystem::symlink_status(path / name, ignored));
 }
 
-bool testing_windows_build()
+namespace {
+
+// The Windows build of `binary` when one is under test, or null.
+const char* windows_build_of(const char* binary)
 {
-    const char* exe = std::getenv("NC2CL_TEST_EXE");
-    return exe != nullptr && *exe != '\0';
+    struct Program {
+        const char* linux_binary;
+        const char* variable;
+    };
+    static const Program programs[] = {
+        {NC2CL_BINARY, "NC2CL_TEST_EXE"}, {CLVIEW_BINARY, "CLVIEW_TEST_EXE"}, {NCSPLIT_BINARY, "NCSPLIT_TEST_EXE"}};
+    for (const Program& program : programs) {
+        if (std::string_view(binary) != program.linux_binary) continue;
+        const char* exe = std::getenv(program.variable);
+        return exe != nullptr && *exe != '\0' ? exe : nullptr;
+    }
+    return nullptr;
 }
+
+} // namespace
+
+bool testing_windows_build() { return testing_windows_build_of(NC2CL_BINARY); }
+
+bool testing_windows_build_of(const char* binary) { return windows_build_of(binary) != nullptr; }
 
 std::vector<std::string> command_words(const char* binary, const std::vector<std::string>& args)
 {
     std::vector<std::string> words;
-    if (std::string_view(binary) == NC2CL_BINARY && testing_windows_build()) {
+    if (const char* exe = windows_build_of(binary)) {
         const char* loader = std::getenv("NC2CL_TEST_WINE");
         words.emplace_back(loader != nullptr && *loader != '\0' ? loader : "/usr/lib/wine/wine64");
-        words.emplace_back(std::getenv("NC2CL_TEST_EXE"));
+        words.emplace_back(exe);
     } else {
         words.emplace_back(binary);
     }

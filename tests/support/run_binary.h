@@ -3,7 +3,8 @@
 //
 // The same runs test the Windows build: with NC2CL_TEST_EXE naming
 // nc2cl.exe, every run of the converter starts it under the wine loader
-// (NC2CL_TEST_WINE, by default /usr/lib/wine/wine64) instead.
+// (NC2CL_TEST_WINE, by default /usr/lib/wine/wine64) instead; likewise
+// CLVIEW_TEST_EXE for clview.exe and NCSPLIT_TEST_EXE for ncsplit.exe.
 #pragma once
 
 #include <filesystem>
@@ -15,9 +16,11 @@
 
 // True when the converter under test is the Windows build.
 bool testing_windows_build();
+// True when `binary` (NC2CL_BINARY, CLVIEW_BINARY, NCSPLIT_BINARY) stands for its Windows build.
+bool testing_windows_build_of(const char* binary);
 
-// The command that starts `binary` with `args`: the converter under test
-// stands for NC2CL_BINARY.
+// The command that starts `binary` with `args`: the program under test
+// stands for NC2CL_BINARY, CLVIEW_BINARY or NCSPLIT_BINARY.
 std::vector<std::string> command_words(const char* binary, const std::vector<std::string>& args);
 
 struct BinaryRun {
