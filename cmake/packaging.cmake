@@ -11,10 +11,7 @@
 # examples, so that double-clicking nc2cl.exe there converts them.
 include(GNUInstallDirs)
 
-set(NC2CL_INSTALLED_PROGRAMS nc2cl clview)
-if(TARGET ncsplit)
-  list(APPEND NC2CL_INSTALLED_PROGRAMS ncsplit)
-endif()
+set(NC2CL_INSTALLED_PROGRAMS nc2cl clview ncsplit)
 
 if(WIN32)
   set(NC2CL_PROGRAM_DIR .)
