@@ -116,9 +116,12 @@ void interpret_block(ConversionState& state, char* block)
     if (first.at[letter_g] == nullptr) return;
     char* first_g = block + (first.at[letter_g] - block);
     bool dwell_taken_back = false;
-    char value[code_value_capacity];
     for (state.g_cursor = first_g; state.g_cursor != nullptr; state.g_cursor = state.g_next) {
-        if (read_word_value(state.g_cursor, value, sizeof value) != 0 && convert_int_word(value, state.word_g)) {
+        // The code is read where it stands: its digits end where they would
+        // in a copy of the value text, whose end is no digit either.
+        const char* value = state.g_cursor + 1;
+        const std::size_t length = value_text_length(value);
+        if (length != 0 && length < code_value_capacity && convert_int_word(value, state.word_g)) {
             act_on_code(state, dwell_taken_back);
         }
         state.g_next = std::strchr(state.g_cursor + 1, 'G');

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -35,6 +36,24 @@ inline char* put_fixed(char* out, double value, int decimals);
 // put_fixed for writers whose room goes on after the text: it may also change
 // bytes past the returned end, up to number_text_in_room_reach from `out`.
 inline char* put_fixed_in_room(char* out, double value, int decimals);
+
+// A value rounded to hundredths ahead of writing: its magnitude in
+// hundredths, below 10^8, and whether a minus sign goes before it.
+struct Hundredths {
+    std::uint64_t magnitude;
+    bool negative;
+};
+
+// For a value known only to within `uncertainty` of `value`: true when
+// every double in [value - uncertainty, value + uncertainty] has one and the
+// same text with two decimals, of one sign, between 0.01 and 999999.99, and
+// then `rounded` holds it. False, with `rounded` unchanged, whenever the
+// interval reaches a tie of the rounding or leaves that range (NaN included).
+inline bool clear_hundredths(double value, double uncertainty, Hundredths& rounded);
+
+// The text of `rounded`, as put_fixed_in_room writes its value with two
+// decimals, with the same reach past the returned end.
+inline char* put_hundredths_in_room(char* out, Hundredths rounded);
 
 // Slow reference path of the same rule, from the full decimal expansion of the
 // double. Kept to check put_fixed against.

@@ -179,6 +179,29 @@ static_assert((std::uint64_t{1} << near_tie_shift) <= powers_of_ten[17 - 8]);
 // mantissa 10^decimals, decimals <= 2, below 2^60.
 static_assert((std::uint64_t{1} << 53) * powers_of_ten[2] <= (std::uint64_t{1} << 60));
 
+// The text of `scaled` < 10^8 in units of 10^-decimals, one or two
+// decimals, with a minus sign when `negative`: the integer digits without
+// their leading zeros (one digit at least), then the point and the decimals.
+// Writes a sign, one word at most seven bytes into the text and one more
+// word, so up to 1 + 7 + 8 = number_text_in_room_reach bytes from `out`.
+inline char* put_short_scaled(char* out, bool negative, std::uint64_t scaled, int decimals)
+{
+    NC2CL_ASSERT(scaled < powers_of_ten[8] && decimals >= 1 && decimals <= 2);
+    static_assert(1 + 7 + 8 == number_text_in_room_reach);
+    const std::uint64_t text = eight_digits(scaled);
+    const int int_width = 8 - decimals;
+    const std::uint64_t int_mask = (std::uint64_t{1} << (8 * int_width)) - 1;
+    const std::uint64_t int_values = (text - zero_bytes) & int_mask;
+    const int leading = std::countr_zero(int_values | (std::uint64_t{1} << (8 * (int_width - 1)))) / 8;
+    const std::uint64_t int_text = (text & int_mask) >> (8 * leading);
+    const std::uint64_t fraction_text = ((text >> (8 * int_width)) << 8) | '.';
+    if (negative) *out++ = '-';
+    std::memcpy(out, &int_text, 8);
+    out += int_width - leading;
+    std::memcpy(out, &fraction_text, 8);
+    return out + 1 + decimals;
+}
+
 // The shortest common case: one or two decimals and a rounded magnitude of
 // at most eight digits (below 10^6 with two decimals, 10^7 with one), at
 // least one unit of the last decimal. Writes whole words, so up to
@@ -211,26 +234,48 @@ inline char* put_fixed_short(char* out, double value, int decimals)
         const std::uint64_t p10 = powers_of_ten[j];
         up = u128{distance} * p10 <= unit;
     }
-    const std::uint64_t text = eight_digits(whole + (up ? 1 : 0));
-
-    // Integer digits without their leading zeros (one digit at least), then
-    // the point and the decimals: a sign, one word at most seven bytes into
-    // the text and one more word, 1 + 7 + 8 = number_text_in_room_reach bytes.
-    static_assert(1 + 7 + 8 == number_text_in_room_reach);
-    const int int_width = 8 - decimals;
-    const std::uint64_t int_mask = (std::uint64_t{1} << (8 * int_width)) - 1;
-    const std::uint64_t int_values = (text - zero_bytes) & int_mask;
-    const int leading = std::countr_zero(int_values | (std::uint64_t{1} << (8 * (int_width - 1)))) / 8;
-    const std::uint64_t int_text = (text & int_mask) >> (8 * leading);
-    const std::uint64_t fraction_text = ((text >> (8 * int_width)) << 8) | '.';
-    if (bits >> 63) *out++ = '-';
-    std::memcpy(out, &int_text, 8);
-    out += int_width - leading;
-    std::memcpy(out, &fraction_text, 8);
-    return out + 1 + decimals;
+    return put_short_scaled(out, (bits >> 63) != 0, whole + (up ? 1 : 0), decimals);
 }
 
+// The rule's two roundings of a magnitude a to hundredths give
+// floor(100 rho + 0.5), where rho, the 17-digit rounding, lies within
+// a 10^-16 / 2 of a. The computed s = 100 a + 0.5, two roundings of at most
+// 2^-53 relative each, lies within 2^-52 (100 a + 1) of the exact one. So
+// for any a' within u of a, 100 rho' + 0.5 lies within
+// 100 u + (2^-52 + 10^-16 / 2) (100 a + 1) + 100 u 10^-16 / 2 of s, which
+// the margin 100 u + 2^-50 (100 a + 1) covers with room for its own
+// roundings (and for 100 u itself up to 1, beyond which no fraction clears
+// it). A fraction of s clear of 0 and 1 by the margin thus puts every such
+// 100 rho' + 0.5 strictly between floor(s) and floor(s) + 1.
+inline constexpr double hundredths_slack = 0x1p-50;
+// Whole hundredths below 10^8, the room of put_short_scaled.
+inline constexpr double hundredths_limit = 99999999.0;
+static_assert(hundredths_limit < static_cast<double>(powers_of_ten[8]));
+
 } // namespace number_text_detail
+
+inline bool clear_hundredths(double value, double uncertainty, Hundredths& rounded)
+{
+    using namespace number_text_detail;
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const double magnitude = std::bit_cast<double>(bits & ~(std::uint64_t{1} << 63));
+    const double hundredths = magnitude * 100;
+    const double shifted = hundredths + 0.5;
+    // At least one hundredth, so that the whole interval has the value's sign.
+    if (!(shifted >= 1 && shifted < hundredths_limit)) return false;
+    const auto whole = static_cast<std::int64_t>(shifted);
+    // Exact: whole <= shifted < whole + 1 <= 2 whole.
+    const double fraction = shifted - static_cast<double>(whole);
+    const double margin = uncertainty * 100 + (hundredths + 1) * hundredths_slack;
+    if (!(fraction > margin && fraction < 1 - margin)) return false;
+    rounded = {static_cast<std::uint64_t>(whole), (bits >> 63) != 0};
+    return true;
+}
+
+inline char* put_hundredths_in_room(char* out, Hundredths rounded)
+{
+    return number_text_detail::put_short_scaled(out, rounded.negative, rounded.magnitude, 2);
+}
 
 inline char* put_fixed(char* out, double value, int decimals)
 {

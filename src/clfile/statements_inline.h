@@ -22,10 +22,9 @@ inline char* put_xy(char* at, double x, double y)
     return at;
 }
 
-// A point's coordinates, with the text of an unchanged Z taken from the last one.
-inline char* put_point_coordinates(ClOutput& out, char* at, double x, double y, double z)
+// A point's Z, its text taken from the last one when it is unchanged.
+inline char* put_point_z(ClOutput& out, char* at, double z)
 {
-    at = put_xy(at, x, y);
     const auto z_bits = std::bit_cast<std::uint64_t>(z);
     if (out.z_length == 0 || out.z_bits != z_bits) {
         out.z_length = static_cast<std::size_t>(put_fixed_in_room(out.z_text, z, coordinate_decimals) - out.z_text);
@@ -52,6 +51,15 @@ static_assert(point_word.size() + 3 * (number_text_capacity + 1) + line_end.size
 
 inline void write_point_statement(ClOutput& out, double x, double y, double z)
 {
-    char* at = put_text(cl_reserve(out), point_word);
-    statement_detail::finish_line(out, statement_detail::put_point_coordinates(out, at, x, y, z));
+    char* at = statement_detail::put_xy(put_text(cl_reserve(out), point_word), x, y);
+    statement_detail::finish_line(out, statement_detail::put_point_z(out, at, z));
+}
+
+inline void write_point_statement(ClOutput& out, Hundredths x, Hundredths y, double z)
+{
+    char* at = put_hundredths_in_room(put_text(cl_reserve(out), point_word), x);
+    *at++ = ',';
+    at = put_hundredths_in_room(at, y);
+    *at++ = ',';
+    statement_detail::finish_line(out, statement_detail::put_point_z(out, at, z));
 }

@@ -33,15 +33,18 @@ constexpr double arc_chain_limit = 1e6;
 
 ArcGeometry arc_geometry(const ConversionState& state);
 
-// Chain point at the angle t, shifted toward zero for writing. Each
-// coordinate moves toward zero in place: a positive value below 0.005 goes
-// down and comes back up.
+// A chain coordinate moved toward zero for writing, in place: a positive
+// value below 0.005 goes down and comes back up.
+inline double chain_shift(double v)
+{
+    if (v > 0) v = v - 0.005;
+    if (v < 0) v = v + 0.005;
+    return v;
+}
+
+// Chain point at the angle t, shifted toward zero for writing.
 inline void arc_chain_point(const ArcGeometry& arc, double t, double& x, double& y)
 {
-    x = arc.radius * std::cos(t) + arc.centre_x;
-    y = arc.radius * std::sin(t) + arc.centre_y;
-    if (x > 0) x = x - 0.005;
-    if (x < 0) x = x + 0.005;
-    if (y > 0) y = y - 0.005;
-    if (y < 0) y = y + 0.005;
+    x = chain_shift(arc.radius * std::cos(t) + arc.centre_x);
+    y = chain_shift(arc.radius * std::sin(t) + arc.centre_y);
 }
