@@ -4,6 +4,7 @@
 // library's sine and cosine give, the fall-back to the library included.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -77,6 +78,29 @@ TEST(QuickSineCosine, RefusesAnglesOutsideItsRange)
     EXPECT_TRUE(quick_sine_cosine(quick_angle_lowest, sine, cosine));
     EXPECT_TRUE(quick_sine_cosine(quick_angle_highest, sine, cosine));
 }
+
+#ifdef NC2CL_QUICK_SINE_COSINE_SSE2
+// The two-lane form computes the very bits of the one-value form, so that
+// everything shown of one holds for the other.
+TEST(QuickSineCosine, LanesHoldTheBitsOfTheOneValueForm)
+{
+    std::mt19937_64 rng(0x1a4e5);
+    std::uniform_real_distribution<double> angle(-1, 9);
+    for (int i = 0; i < 1'000'000; ++i) {
+        const double t = angle(rng);
+        double sine = 0;
+        double cosine = 0;
+        __m128d lanes = _mm_setzero_pd();
+        const bool accepted = quick_sine_cosine(t, sine, cosine);
+        ASSERT_EQ(quick_cosine_sine_lanes(t, lanes), accepted) << describe(t);
+        if (!accepted) continue;
+        double both[2];
+        _mm_storeu_pd(both, lanes);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(both[0]), std::bit_cast<std::uint64_t>(cosine)) << describe(t);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(both[1]), std::bit_cast<std::uint64_t>(sine)) << describe(t);
+    }
+}
+#endif
 
 // ---------------------------------------------------------------------------
 // Rounding to hundredths with a clearance.
@@ -259,6 +283,37 @@ TEST(ChainPoint, CoordinateNearZeroFallsBackToTheLibrary)
         EXPECT_EQ(quick.bytes, library_chain_statement(*out, arc, t, 0)) << target;
     }
 }
+
+#ifdef NC2CL_QUICK_SINE_COSINE_SSE2
+// Both coordinates in the lanes decide and round as one after the other.
+TEST(ChainPoint, LanesDecideAndRoundAsTheOneValueForm)
+{
+    std::mt19937_64 rng(0x1a4e6);
+    std::uniform_real_distribution<double> log_radius(std::log(0.01), std::log(1e6));
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_real_distribution<double> angle(-1, 9);
+    long quick = 0;
+    for (int i = 0; i < 1'000'000; ++i) {
+        const double radius = std::exp(log_radius(rng));
+        const double reach = i % 4 == 0 ? 0.05 : 2e5;
+        ArcGeometry arc = circle(radius, reach * unit(rng), reach * unit(rng));
+        const double t = angle(rng);
+        if (i % 16 == 0)
+            arc.centre_x = centre_onto_tie(radius, t, 0.01 * std::round(100 * reach * unit(rng)) + 0.005, 0);
+        const double uncertainty = quick_chain_uncertainty(arc);
+        Hundredths lane_x{}, lane_y{}, one_x{}, one_y{};
+        const bool lanes = quick_chain_point_lanes(arc, uncertainty, t, lane_x, lane_y);
+        ASSERT_EQ(lanes, quick_chain_point_portable(arc, uncertainty, t, one_x, one_y)) << describe(t);
+        if (!lanes) continue;
+        ++quick;
+        ASSERT_EQ(lane_x.magnitude, one_x.magnitude);
+        ASSERT_EQ(lane_x.negative, one_x.negative);
+        ASSERT_EQ(lane_y.magnitude, one_y.magnitude);
+        ASSERT_EQ(lane_y.negative, one_y.negative);
+    }
+    EXPECT_GT(quick, 600'000);
+}
+#endif
 
 // Seeded circles of 0.01 mm to 10^6 mm radius, centres near and far from
 // the axes, and angles over the whole turn and beyond the quick range: every

@@ -382,6 +382,24 @@ TEST(NumberText, SanitizerBuildStopsCallsOutsideTheStatedRanges)
 #endif
 }
 
+// The digits of two values at once are those of each alone, for every
+// value of eight digits (each value once in each place).
+TEST(NumberText, DigitPairsMatchTheDigitsOfEachValueForEveryValue)
+{
+    using number_text_detail::eight_digits;
+    using number_text_detail::eight_digits_pair;
+    constexpr std::uint32_t count = 100'000'000;
+    std::uint64_t mismatches = 0;
+    for (std::uint32_t v = 0; v < count; ++v) {
+        const std::uint32_t other = count - 1 - v;
+        const number_text_detail::DigitPair pair = eight_digits_pair(v, other);
+        if (pair.first != eight_digits(v) || pair.second != eight_digits(other)) {
+            if (++mismatches <= 5) ADD_FAILURE() << v << " with " << other;
+        }
+    }
+    EXPECT_EQ(mismatches, 0u);
+}
+
 // ---------------------------------------------------------------------------
 // put_fixed against the reference on seeded random doubles.
 

@@ -55,6 +55,10 @@ inline bool clear_hundredths(double value, double uncertainty, Hundredths& round
 // decimals, with the same reach past the returned end.
 inline char* put_hundredths_in_room(char* out, Hundredths rounded);
 
+// The texts of two rounded values with `separator` between them, as
+// put_hundredths_in_room writes them one after the other.
+inline char* put_hundredths_pair_in_room(char* out, Hundredths first, char separator, Hundredths second);
+
 // Slow reference path of the same rule, from the full decimal expansion of the
 // double. Kept to check put_fixed against.
 std::string fixed_text_reference(double value, int decimals);

@@ -10,6 +10,13 @@
 
 #include "base/checks.h"
 
+// Two numbers' digits in one register where the target has SSE2 (every
+// x86-64 processor), in two words elsewhere.
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define NC2CL_NUMBER_TEXT_SSE2 1
+#endif
+
 namespace number_text_detail {
 
 // Products of a mantissa and a power of ten, and the rounding comparisons on
@@ -179,16 +186,16 @@ static_assert((std::uint64_t{1} << near_tie_shift) <= powers_of_ten[17 - 8]);
 // mantissa 10^decimals, decimals <= 2, below 2^60.
 static_assert((std::uint64_t{1} << 53) * powers_of_ten[2] <= (std::uint64_t{1} << 60));
 
-// The text of `scaled` < 10^8 in units of 10^-decimals, one or two
-// decimals, with a minus sign when `negative`: the integer digits without
-// their leading zeros (one digit at least), then the point and the decimals.
-// Writes a sign, one word at most seven bytes into the text and one more
-// word, so up to 1 + 7 + 8 = number_text_in_room_reach bytes from `out`.
-inline char* put_short_scaled(char* out, bool negative, std::uint64_t scaled, int decimals)
+// The text of a number below 10^8 in units of 10^-decimals, one or two
+// decimals, from its eight digits as eight_digits gives them, with a minus
+// sign when `negative`: the integer digits without their leading zeros (one
+// digit at least), then the point and the decimals. Writes a sign, one word
+// at most seven bytes into the text and one more word, so up to
+// 1 + 7 + 8 = number_text_in_room_reach bytes from `out`.
+inline char* put_short_digits(char* out, bool negative, std::uint64_t text, int decimals)
 {
-    NC2CL_ASSERT(scaled < powers_of_ten[8] && decimals >= 1 && decimals <= 2);
+    NC2CL_ASSERT(decimals >= 1 && decimals <= 2);
     static_assert(1 + 7 + 8 == number_text_in_room_reach);
-    const std::uint64_t text = eight_digits(scaled);
     const int int_width = 8 - decimals;
     const std::uint64_t int_mask = (std::uint64_t{1} << (8 * int_width)) - 1;
     const std::uint64_t int_values = (text - zero_bytes) & int_mask;
@@ -200,6 +207,72 @@ inline char* put_short_scaled(char* out, bool negative, std::uint64_t scaled, in
     out += int_width - leading;
     std::memcpy(out, &fraction_text, 8);
     return out + 1 + decimals;
+}
+
+// The same from `scaled` < 10^8 itself.
+inline char* put_short_scaled(char* out, bool negative, std::uint64_t scaled, int decimals)
+{
+    NC2CL_ASSERT(scaled < powers_of_ten[8]);
+    return put_short_digits(out, negative, eight_digits(scaled), decimals);
+}
+
+struct DigitPair {
+    std::uint64_t first;
+    std::uint64_t second;
+};
+
+#ifdef NC2CL_NUMBER_TEXT_SSE2
+// The lanes of eight_digits_pair. A value below 10^8 splits into its halves
+// of four digits by the multiplier 0xd1b71759 = ceil(2^45 / 10^4) and a
+// shift by 45, exact below 2^32 (the error term stays below 2^32 / 2^45
+// times 10^4 - 2^45 mod 10^4, checked by the tests over every value). Four
+// times a half, 4 x <= 39996, then gives its leading one to four digits in
+// 16-bit lanes by two high products, floor(floor(4 x m / 2^16) s / 2^16)
+// with (m, s) = (8389, 2^7), (5243, 2^11), (13108, 2^13), (2^15, 2^15) for
+// 10^3, 10^2, 10^1 and 10^0, exact for every x below 10^4 (checked by the
+// tests too); ten times each prefix, moved up a lane, leaves one digit.
+inline constexpr std::uint32_t half_split_multiplier = 0xd1b71759u;
+inline constexpr int half_split_shift = 45;
+inline constexpr std::uint16_t prefix_multipliers[4] = {8389, 5243, 13108, 32768};
+inline constexpr std::uint16_t prefix_scales[4] = {1 << 7, 1 << 11, 1 << 13, 1 << 15};
+
+// The eight digits of the halves of one value, as 16-bit lanes of
+// [high x 4 four times, low x 4 four times].
+inline __m128i digit_lanes(__m128i halves)
+{
+    const __m128i multipliers = _mm_setr_epi16(
+        prefix_multipliers[0], prefix_multipliers[1], prefix_multipliers[2], static_cast<short>(prefix_multipliers[3]),
+        prefix_multipliers[0], prefix_multipliers[1], prefix_multipliers[2], static_cast<short>(prefix_multipliers[3]));
+    const __m128i scales =
+        _mm_setr_epi16(prefix_scales[0], prefix_scales[1], prefix_scales[2], static_cast<short>(prefix_scales[3]),
+                       prefix_scales[0], prefix_scales[1], prefix_scales[2], static_cast<short>(prefix_scales[3]));
+    const __m128i prefixes = _mm_mulhi_epu16(_mm_mulhi_epu16(halves, multipliers), scales);
+    return _mm_sub_epi16(prefixes, _mm_slli_epi64(_mm_mullo_epi16(prefixes, _mm_set1_epi16(10)), 16));
+}
+#endif
+
+// eight_digits of two values below 10^8 at once.
+inline DigitPair eight_digits_pair(std::uint32_t first, std::uint32_t second)
+{
+    NC2CL_ASSERT(first < powers_of_ten[8] && second < powers_of_ten[8]);
+#ifdef NC2CL_NUMBER_TEXT_SSE2
+    const __m128i values = _mm_set_epi64x(second, first);
+    const __m128i high = _mm_srli_epi64(_mm_mul_epu32(values, _mm_set1_epi32(static_cast<int>(half_split_multiplier))),
+                                        half_split_shift);
+    const __m128i low = _mm_sub_epi32(values, _mm_mul_epu32(high, _mm_set1_epi32(10000)));
+    // 32-bit lanes [first high, first low, second high, second low], times 4.
+    const __m128i halves = _mm_slli_epi32(_mm_or_si128(high, _mm_slli_epi64(low, 32)), 2);
+    const auto spread = [](__m128i pair) {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pair, _MM_SHUFFLE(0, 0, 0, 0)), _MM_SHUFFLE(0, 0, 0, 0));
+    };
+    const __m128i first_digits = digit_lanes(spread(_mm_shuffle_epi32(halves, _MM_SHUFFLE(1, 1, 0, 0))));
+    const __m128i second_digits = digit_lanes(spread(_mm_shuffle_epi32(halves, _MM_SHUFFLE(3, 3, 2, 2))));
+    const __m128i text = _mm_add_epi8(_mm_packus_epi16(first_digits, second_digits), _mm_set1_epi8('0'));
+    return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(text)),
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(text, text)))};
+#else
+    return {eight_digits(first), eight_digits(second)};
+#endif
 }
 
 // The shortest common case: one or two decimals and a rounded magnitude of
@@ -275,6 +348,16 @@ inline bool clear_hundredths(double value, double uncertainty, Hundredths& round
 inline char* put_hundredths_in_room(char* out, Hundredths rounded)
 {
     return number_text_detail::put_short_scaled(out, rounded.negative, rounded.magnitude, 2);
+}
+
+inline char* put_hundredths_pair_in_room(char* out, Hundredths first, char separator, Hundredths second)
+{
+    using namespace number_text_detail;
+    const DigitPair digits =
+        eight_digits_pair(static_cast<std::uint32_t>(first.magnitude), static_cast<std::uint32_t>(second.magnitude));
+    out = put_short_digits(out, first.negative, digits.first, 2);
+    *out++ = separator;
+    return put_short_digits(out, second.negative, digits.second, 2);
 }
 
 inline char* put_fixed(char* out, double value, int decimals)

@@ -22,19 +22,27 @@ inline char* put_xy(char* at, double x, double y)
     return at;
 }
 
-// A point's Z, its text taken from the last one when it is unchanged.
-inline char* put_point_z(ClOutput& out, char* at, double z)
+// The text of a point's Z in out.z_text, kept from the last one when it is
+// unchanged.
+inline void update_z_text(ClOutput& out, double z)
 {
     const auto z_bits = std::bit_cast<std::uint64_t>(z);
     if (out.z_length == 0 || out.z_bits != z_bits) {
         out.z_length = static_cast<std::size_t>(put_fixed_in_room(out.z_text, z, coordinate_decimals) - out.z_text);
         out.z_bits = z_bits;
     }
-    // The statement's reserved room takes a fixed copy of a short text: the
-    // copy stays within the Z text it reads and within the room of the number
-    // it writes.
-    constexpr std::size_t short_text = 16;
-    static_assert(short_text <= sizeof(ClOutput::z_text) && short_text <= number_text_capacity);
+}
+
+// The statement's reserved room takes a fixed copy of a short text: the copy
+// stays within the Z text it reads and within the room of the number it
+// writes.
+inline constexpr std::size_t short_text = 16;
+static_assert(short_text <= sizeof(ClOutput::z_text) && short_text <= number_text_capacity);
+
+// A point's Z.
+inline char* put_point_z(ClOutput& out, char* at, double z)
+{
+    update_z_text(out, z);
     if (out.z_length <= short_text)
         std::memcpy(at, out.z_text, short_text);
     else
@@ -57,9 +65,45 @@ inline void write_point_statement(ClOutput& out, double x, double y, double z)
 
 inline void write_point_statement(ClOutput& out, Hundredths x, Hundredths y, double z)
 {
-    char* at = put_hundredths_in_room(put_text(cl_reserve(out), point_word), x);
-    *at++ = ',';
-    at = put_hundredths_in_room(at, y);
+    char* at = put_hundredths_pair_in_room(put_text(cl_reserve(out), point_word), x, ',', y);
     *at++ = ',';
     statement_detail::finish_line(out, statement_detail::put_point_z(out, at, z));
+}
+
+// Points of rounded X and Y at one height: the statements of at most
+// point_statement_run points written in one reserved room, the Z text and
+// the line end after it taken once for all of them.
+inline constexpr int point_statement_run = 16;
+
+inline void write_point_statements(ClOutput& out, const Hundredths* x, const Hundredths* y, int count, double z)
+{
+    using namespace statement_detail;
+    update_z_text(out, z);
+    if (out.z_length > short_text) {
+        for (int i = 0; i < count; ++i) write_point_statement(out, x[i], y[i], z);
+        return;
+    }
+    // ",Z" and the line end, copied whole after each point's X and Y: a
+    // statement takes the word, two numbers of at most ten bytes with their
+    // commas and this, 11 + 22 + 18 = 51 bytes, and may change bytes up to
+    // 64 from its start.
+    constexpr std::size_t tail_room = 24;
+    static_assert(1 + short_text + line_end.size() <= tail_room);
+    constexpr std::size_t statement_room = 64;
+    static_assert(point_word.size() + 1 + 2 * number_text_in_room_reach <= statement_room &&
+                  point_word.size() + 2 * (1 + 6 + 1 + 2) + 1 + tail_room <= statement_room);
+    static_assert(point_statement_run * statement_room <= cl_statement_capacity);
+    NC2CL_ASSERT(count >= 0 && count <= point_statement_run);
+    char tail[tail_room];
+    tail[0] = ',';
+    std::memcpy(tail + 1, out.z_text, short_text);
+    put_text(tail + 1 + out.z_length, line_end);
+    const std::size_t tail_length = 1 + out.z_length + line_end.size();
+    char* at = cl_reserve(out);
+    for (int i = 0; i < count; ++i) {
+        at = put_hundredths_pair_in_room(put_text(at, point_word), x[i], ',', y[i]);
+        std::memcpy(at, tail, tail_room);
+        at += tail_length;
+    }
+    cl_commit(out, at);
 }

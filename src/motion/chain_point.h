@@ -42,8 +42,9 @@ inline bool quick_chain_coordinate(double unshifted, double uncertainty, Hundred
 
 // The quick coordinates of the chain point at the angle t, when they
 // provably round as the library's would: false sends the point to the
-// library.
-inline bool quick_chain_point(const ArcGeometry& arc, double uncertainty, double t, Hundredths& x, Hundredths& y)
+// library. One coordinate after the other, on any target.
+inline bool quick_chain_point_portable(const ArcGeometry& arc, double uncertainty, double t, Hundredths& x,
+                                       Hundredths& y)
 {
     double sine = 0;
     double cosine = 0;
@@ -53,12 +54,54 @@ inline bool quick_chain_point(const ArcGeometry& arc, double uncertainty, double
     return x_clear && y_clear;
 }
 
+#ifdef NC2CL_QUICK_SINE_COSINE_SSE2
+// The same, both coordinates in the lanes, X low and Y high, by the same
+// operations as quick_chain_coordinate and clear_hundredths take for each:
+// the same decisions and the same hundredths.
+inline bool quick_chain_point_lanes(const ArcGeometry& arc, double uncertainty, double t, Hundredths& x, Hundredths& y)
+{
+    using number_text_detail::hundredths_limit;
+    using number_text_detail::hundredths_slack;
+    __m128d cosine_sine;
+    if (!quick_cosine_sine_lanes(t, cosine_sine)) return false;
+    const __m128d unshifted =
+        _mm_add_pd(_mm_mul_pd(_mm_set1_pd(arc.radius), cosine_sine), _mm_setr_pd(arc.centre_x, arc.centre_y));
+    const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), unshifted);
+    const __m128d hundredths = _mm_mul_pd(_mm_sub_pd(magnitude, _mm_set1_pd(0.005)), _mm_set1_pd(100));
+    const __m128d shifted = _mm_add_pd(hundredths, _mm_set1_pd(0.5));
+    const __m128i whole = _mm_cvttpd_epi32(shifted);
+    const __m128d fraction = _mm_sub_pd(shifted, _mm_cvtepi32_pd(whole));
+    const __m128d margin = _mm_add_pd(_mm_set1_pd(uncertainty * 100), _mm_mul_pd(_mm_add_pd(hundredths, _mm_set1_pd(1)),
+                                                                                 _mm_set1_pd(hundredths_slack)));
+    const __m128d clear = _mm_and_pd(
+        _mm_and_pd(
+            _mm_cmpge_pd(magnitude, _mm_set1_pd(chain_shift_turn)),
+            _mm_and_pd(_mm_cmpge_pd(shifted, _mm_set1_pd(1)), _mm_cmplt_pd(shifted, _mm_set1_pd(hundredths_limit)))),
+        _mm_and_pd(_mm_cmpgt_pd(fraction, margin), _mm_cmplt_pd(fraction, _mm_sub_pd(_mm_set1_pd(1), margin))));
+    if (_mm_movemask_pd(clear) != 3) return false;
+    const int negative = _mm_movemask_pd(unshifted);
+    x = {static_cast<std::uint64_t>(_mm_cvtsi128_si32(whole)), (negative & 1) != 0};
+    y = {static_cast<std::uint64_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(whole, 1))), (negative & 2) != 0};
+    return true;
+}
+#endif
+
+// The quick coordinates by the fastest way the target has.
+inline bool quick_chain_point(const ArcGeometry& arc, double uncertainty, double t, Hundredths& x, Hundredths& y)
+{
+#ifdef NC2CL_QUICK_SINE_COSINE_SSE2
+    return quick_chain_point_lanes(arc, uncertainty, t, x, y);
+#else
+    return quick_chain_point_portable(arc, uncertainty, t, x, y);
+#endif
+}
+
 // The chain point's statement from the library's sine and cosine.
 void write_library_chain_point(ClOutput& out, const ArcGeometry& arc, double t, double z);
 
 // Chain points worked out together before any is written, so that the
 // arithmetic of one overlaps the writing of others.
-inline constexpr int chain_batch = 16;
+inline constexpr int chain_batch = point_statement_run;
 
 // The statements of the chain points at `count` (at most chain_batch)
 // angles of `arc`, at the height z; `uncertainty` is
@@ -69,18 +112,23 @@ inline constexpr int chain_batch = 16;
 inline int write_chain_points(ClOutput& out, const ArcGeometry& arc, double uncertainty, const double* angles,
                               int count, double z)
 {
-    Hundredths x[chain_batch];
-    Hundredths y[chain_batch];
+    Hundredths x[chain_batch]{};
+    Hundredths y[chain_batch]{};
     bool quick[chain_batch];
     for (int i = 0; i < count; ++i) quick[i] = quick_chain_point(arc, uncertainty, angles[i], x[i], y[i]);
     int library = 0;
-    for (int i = 0; i < count; ++i) {
-        if (quick[i]) {
-            write_point_statement(out, x[i], y[i], z);
-        } else {
-            write_library_chain_point(out, arc, angles[i], z);
+    // Runs of quick points in one go, each other point by the library, in
+    // the chain's order.
+    for (int i = 0; i < count;) {
+        int end = i;
+        while (end < count && quick[end]) ++end;
+        write_point_statements(out, x + i, y + i, end - i, z);
+        if (end < count) {
+            write_library_chain_point(out, arc, angles[end], z);
             ++library;
+            ++end;
         }
+        i = end;
     }
     return library;
 }

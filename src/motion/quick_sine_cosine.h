@@ -4,6 +4,16 @@
 // is decided from them, and the library decides everything else.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
+// Both values at once in the two lanes of an SSE2 register where the target
+// has them (every x86-64 processor).
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define NC2CL_QUICK_SINE_COSINE_SSE2 1
+#endif
+
 // Every accepted angle's quick sine and cosine lie within this of the true
 // ones (the bound is worked out below).
 inline constexpr double quick_sine_cosine_error = 0x1p-44;
@@ -39,12 +49,12 @@ inline constexpr double c14 = -1.0 / 87178291200;
 } // namespace quick_sine_cosine_detail
 
 // The error bound, for t in [-0.7, 8]:
-// - Reduction. q = floor(t 2/pi + 1/2) <= 5 puts |r| below pi/4 + 10^-15
-//   (0.7 for t < 0, where q = 0). For q >= 1, t and q half_pi_high are
-//   both multiples of ulp(t) >= 2^-53 and differ by less than 1, so their
-//   difference is exact; the low part's product and the last subtraction
-//   add at most 2^-54 + 10^-25, the parts' shortfall 5 x 3.6e-27: the
-//   computed r lies within 6e-17 of t - q pi/2.
+// - Reduction. q, the integer nearest t 2/pi, at most 5, puts |r| below
+//   pi/4 + 10^-15 (0.7 for t < 0, where q = 0). For q >= 1, t and
+//   q half_pi_high are both multiples of ulp(t) >= 2^-53 and differ by less
+//   than 1, so their difference is exact; the low part's product and the
+//   last subtraction add at most 2^-54 + 10^-25, the parts' shortfall
+//   5 x 3.6e-27: the computed r lies within 6e-17 of t - q pi/2.
 // - Truncation at |r| <= 0.8: the first terms left out bound the rest of
 //   these alternating series, r^17/17! <= 6.4e-17 and r^16/16! <= 1.4e-15.
 // - Evaluation: the tails r z P(z) <= 0.09 and z Q(z) <= 0.33 carry at most
@@ -53,13 +63,33 @@ inline constexpr double c14 = -1.0 / 87178291200;
 //   additions half an ulp below 1: at most 1.6e-16 and 5e-16.
 // In all, below 2.1e-15 for either value: the stated bound, 2^-44, leaves
 // more than twenty times that.
+
+namespace quick_sine_cosine_detail {
+
+// Adding 1.5 2^52 rounds a magnitude below 2^51 to an integer, which the
+// low bits of the sum then hold; subtracting it again is exact.
+inline constexpr double rounding_shifter = 0x1.8p52;
+
+struct Reduced {
+    int quarter_turns; // q
+    double r;          // t - q pi/2
+};
+
+inline Reduced reduce(double t)
+{
+    const double shifted = t * two_over_pi + rounding_shifter;
+    const double q = shifted - rounding_shifter;
+    const int quarter_turns = static_cast<int>(std::bit_cast<std::uint64_t>(shifted) & 7);
+    return {quarter_turns, (t - q * half_pi_high) - q * half_pi_low};
+}
+
+} // namespace quick_sine_cosine_detail
+
 inline bool quick_sine_cosine(double t, double& sine, double& cosine)
 {
     using namespace quick_sine_cosine_detail;
     if (!(t >= quick_angle_lowest && t <= quick_angle_highest)) return false;
-    const int q = static_cast<int>(t * two_over_pi + 0.5);
-    const double qd = static_cast<double>(q);
-    const double r = (t - qd * half_pi_high) - qd * half_pi_low;
+    const auto [q, r] = reduce(t);
     // The polynomials in z = r^2 by pairs of terms (Estrin), for a short
     // chain of dependent operations.
     const double z = r * r;
@@ -77,3 +107,31 @@ inline bool quick_sine_cosine(double t, double& sine, double& cosine)
     cosine = ((q + 1) & 2) != 0 ? -cosine_of_r_turned : cosine_of_r_turned;
     return true;
 }
+
+#ifdef NC2CL_QUICK_SINE_COSINE_SSE2
+// quick_sine_cosine with the cosine in the low lane and the sine in the high
+// one, each computed by the same operations in the same order, so to the
+// same bits.
+inline bool quick_cosine_sine_lanes(double t, __m128d& lanes)
+{
+    using namespace quick_sine_cosine_detail;
+    if (!(t >= quick_angle_lowest && t <= quick_angle_highest)) return false;
+    const auto [q, r] = reduce(t);
+    const double z = r * r;
+    const __m128d z1 = _mm_set1_pd(z);
+    const __m128d z2 = _mm_set1_pd(z * z);
+    const __m128d z4 = _mm_mul_pd(z2, z2);
+    const auto pair = [](double cosine_term, double sine_term) { return _mm_setr_pd(cosine_term, sine_term); };
+    const auto step = [&](__m128d low, __m128d high) { return _mm_add_pd(low, _mm_mul_pd(z1, high)); };
+    const __m128d first =
+        _mm_add_pd(step(pair(c2, s3), pair(c4, s5)), _mm_mul_pd(z2, step(pair(c6, s7), pair(c8, s9))));
+    const __m128d second = _mm_add_pd(step(pair(c10, s11), pair(c12, s13)), _mm_mul_pd(z2, pair(c14, s15)));
+    const __m128d tails = _mm_add_pd(first, _mm_mul_pd(z4, second));
+    const __m128d of_r = _mm_add_pd(pair(1, r), _mm_mul_pd(pair(z, r * z), tails));
+    // The quarter turn: the lanes swapped for odd q, then the signs.
+    const __m128d turned = (q & 1) != 0 ? _mm_shuffle_pd(of_r, of_r, 1) : of_r;
+    const __m128d signs = pair(((q + 1) & 2) != 0 ? -0.0 : 0.0, (q & 2) != 0 ? -0.0 : 0.0);
+    lanes = _mm_xor_pd(turned, signs);
+    return true;
+}
+#endif
