@@ -52,8 +52,10 @@ static_assert(counter_clockwise_axis_text.size() <= clockwise_axis_text.size());
 
 void write_circle_statement(ClOutput& out, double centre_x, double centre_y, double z, bool clockwise, double radius)
 {
-    char* at = put_text(cl_reserve(out), circle_word);
-    at = put_coordinates(at, centre_x, centre_y, z);
+    char* at = put_xy(put_text(cl_reserve(out), circle_word), centre_x, centre_y);
+    // The circle's Z is the height of the points that follow: its text is
+    // kept for them.
+    at = statement_detail::put_point_z(out, at, z);
     *at++ = ',';
     at = put_text(at, clockwise ? clockwise_axis_text : counter_clockwise_axis_text);
     *at++ = ',';

@@ -99,10 +99,26 @@ inline void write_point_statements(ClOutput& out, const Hundredths* x, const Hun
     std::memcpy(tail + 1, out.z_text, short_text);
     put_text(tail + 1 + out.z_length, line_end);
     const std::size_t tail_length = 1 + out.z_length + line_end.size();
+    // The tail and the word as words of their own, so that they stay in
+    // registers while the statements are stored.
+    std::uint64_t tail_words[tail_room / 8];
+    std::memcpy(tail_words, tail, tail_room);
+    const std::uint64_t tail_0 = tail_words[0];
+    const std::uint64_t tail_1 = tail_words[1];
+    const std::uint64_t tail_2 = tail_words[2];
+    static_assert(tail_room == 3 * 8 && point_word.size() == 8 + 3);
+    std::uint64_t word_start = 0;
+    std::uint32_t word_end = 0;
+    std::memcpy(&word_start, point_word.data(), 8);
+    std::memcpy(&word_end, point_word.data() + 7, 4);
     char* at = cl_reserve(out);
     for (int i = 0; i < count; ++i) {
-        at = put_hundredths_pair_in_room(put_text(at, point_word), x[i], ',', y[i]);
-        std::memcpy(at, tail, tail_room);
+        std::memcpy(at, &word_start, 8);
+        std::memcpy(at + 7, &word_end, 4);
+        at = put_hundredths_pair_in_room(at + point_word.size(), x[i], ',', y[i]);
+        std::memcpy(at, &tail_0, 8);
+        std::memcpy(at + 8, &tail_1, 8);
+        std::memcpy(at + 16, &tail_2, 8);
         at += tail_length;
     }
     cl_commit(out, at);

@@ -55,29 +55,41 @@ inline bool quick_chain_point_portable(const ArcGeometry& arc, double uncertaint
 }
 
 #ifdef NC2CL_QUICK_SINE_COSINE_SSE2
+namespace chain_point_detail {
+
+// The constants of quick_chain_coordinate and clear_hundredths in both lanes.
+inline constexpr LanePair sign_bits = {-0.0, -0.0};
+inline constexpr LanePair shift_step = {0.005, 0.005};
+inline constexpr LanePair hundred = {100, 100};
+inline constexpr LanePair half = {0.5, 0.5};
+inline constexpr LanePair one = {1, 1};
+inline constexpr LanePair slack = {number_text_detail::hundredths_slack, number_text_detail::hundredths_slack};
+inline constexpr LanePair turn = {chain_shift_turn, chain_shift_turn};
+inline constexpr LanePair limit = {number_text_detail::hundredths_limit, number_text_detail::hundredths_limit};
+
+} // namespace chain_point_detail
+
 // The same, both coordinates in the lanes, X low and Y high, by the same
 // operations as quick_chain_coordinate and clear_hundredths take for each:
 // the same decisions and the same hundredths.
 inline bool quick_chain_point_lanes(const ArcGeometry& arc, double uncertainty, double t, Hundredths& x, Hundredths& y)
 {
-    using number_text_detail::hundredths_limit;
-    using number_text_detail::hundredths_slack;
+    using namespace chain_point_detail;
     __m128d cosine_sine;
     if (!quick_cosine_sine_lanes(t, cosine_sine)) return false;
     const __m128d unshifted =
         _mm_add_pd(_mm_mul_pd(_mm_set1_pd(arc.radius), cosine_sine), _mm_setr_pd(arc.centre_x, arc.centre_y));
-    const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), unshifted);
-    const __m128d hundredths = _mm_mul_pd(_mm_sub_pd(magnitude, _mm_set1_pd(0.005)), _mm_set1_pd(100));
-    const __m128d shifted = _mm_add_pd(hundredths, _mm_set1_pd(0.5));
+    const __m128d magnitude = _mm_andnot_pd(lanes_of(sign_bits), unshifted);
+    const __m128d hundredths = _mm_mul_pd(_mm_sub_pd(magnitude, lanes_of(shift_step)), lanes_of(hundred));
+    const __m128d shifted = _mm_add_pd(hundredths, lanes_of(half));
     const __m128i whole = _mm_cvttpd_epi32(shifted);
     const __m128d fraction = _mm_sub_pd(shifted, _mm_cvtepi32_pd(whole));
-    const __m128d margin = _mm_add_pd(_mm_set1_pd(uncertainty * 100), _mm_mul_pd(_mm_add_pd(hundredths, _mm_set1_pd(1)),
-                                                                                 _mm_set1_pd(hundredths_slack)));
+    const __m128d margin =
+        _mm_add_pd(_mm_set1_pd(uncertainty * 100), _mm_mul_pd(_mm_add_pd(hundredths, lanes_of(one)), lanes_of(slack)));
     const __m128d clear = _mm_and_pd(
-        _mm_and_pd(
-            _mm_cmpge_pd(magnitude, _mm_set1_pd(chain_shift_turn)),
-            _mm_and_pd(_mm_cmpge_pd(shifted, _mm_set1_pd(1)), _mm_cmplt_pd(shifted, _mm_set1_pd(hundredths_limit)))),
-        _mm_and_pd(_mm_cmpgt_pd(fraction, margin), _mm_cmplt_pd(fraction, _mm_sub_pd(_mm_set1_pd(1), margin))));
+        _mm_and_pd(_mm_cmpge_pd(magnitude, lanes_of(turn)),
+                   _mm_and_pd(_mm_cmpge_pd(shifted, lanes_of(one)), _mm_cmplt_pd(shifted, lanes_of(limit)))),
+        _mm_and_pd(_mm_cmpgt_pd(fraction, margin), _mm_cmplt_pd(fraction, _mm_sub_pd(lanes_of(one), margin))));
     if (_mm_movemask_pd(clear) != 3) return false;
     const int negative = _mm_movemask_pd(unshifted);
     x = {static_cast<std::uint64_t>(_mm_cvtsi128_si32(whole)), (negative & 1) != 0};
@@ -112,10 +124,16 @@ inline constexpr int chain_batch = point_statement_run;
 inline int write_chain_points(ClOutput& out, const ArcGeometry& arc, double uncertainty, const double* angles,
                               int count, double z)
 {
-    Hundredths x[chain_batch]{};
-    Hundredths y[chain_batch]{};
+    Hundredths x[chain_batch];
+    Hundredths y[chain_batch];
     bool quick[chain_batch];
-    for (int i = 0; i < count; ++i) quick[i] = quick_chain_point(arc, uncertainty, angles[i], x[i], y[i]);
+    for (int i = 0; i < count; ++i) {
+        Hundredths point_x{};
+        Hundredths point_y{};
+        quick[i] = quick_chain_point(arc, uncertainty, angles[i], point_x, point_y);
+        x[i] = point_x;
+        y[i] = point_y;
+    }
     int library = 0;
     // Runs of quick points in one go, each other point by the library, in
     // the chain's order.

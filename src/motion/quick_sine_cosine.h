@@ -109,6 +109,23 @@ inline bool quick_sine_cosine(double t, double& sine, double& cosine)
 }
 
 #ifdef NC2CL_QUICK_SINE_COSINE_SSE2
+// Two values of a register's lanes, low first, as a constant in memory that
+// the arithmetic reads directly.
+struct alignas(16) LanePair {
+    double low;
+    double high;
+};
+inline __m128d lanes_of(const LanePair& pair) { return _mm_load_pd(&pair.low); }
+
+namespace quick_sine_cosine_detail {
+
+// The cosine's and the sine's coefficients side by side.
+inline constexpr LanePair terms[7] = {{c2, s3}, {c4, s5}, {c6, s7}, {c8, s9}, {c10, s11}, {c12, s13}, {c14, s15}};
+// The signs of the quarter turn, by q mod 4.
+inline constexpr LanePair turn_signs[4] = {{0.0, 0.0}, {-0.0, 0.0}, {-0.0, -0.0}, {0.0, -0.0}};
+
+} // namespace quick_sine_cosine_detail
+
 // quick_sine_cosine with the cosine in the low lane and the sine in the high
 // one, each computed by the same operations in the same order, so to the
 // same bits.
@@ -121,17 +138,16 @@ inline bool quick_cosine_sine_lanes(double t, __m128d& lanes)
     const __m128d z1 = _mm_set1_pd(z);
     const __m128d z2 = _mm_set1_pd(z * z);
     const __m128d z4 = _mm_mul_pd(z2, z2);
-    const auto pair = [](double cosine_term, double sine_term) { return _mm_setr_pd(cosine_term, sine_term); };
-    const auto step = [&](__m128d low, __m128d high) { return _mm_add_pd(low, _mm_mul_pd(z1, high)); };
-    const __m128d first =
-        _mm_add_pd(step(pair(c2, s3), pair(c4, s5)), _mm_mul_pd(z2, step(pair(c6, s7), pair(c8, s9))));
-    const __m128d second = _mm_add_pd(step(pair(c10, s11), pair(c12, s13)), _mm_mul_pd(z2, pair(c14, s15)));
+    const auto step = [&](int low, int high) {
+        return _mm_add_pd(lanes_of(terms[low]), _mm_mul_pd(z1, lanes_of(terms[high])));
+    };
+    const __m128d first = _mm_add_pd(step(0, 1), _mm_mul_pd(z2, step(2, 3)));
+    const __m128d second = _mm_add_pd(step(4, 5), _mm_mul_pd(z2, lanes_of(terms[6])));
     const __m128d tails = _mm_add_pd(first, _mm_mul_pd(z4, second));
-    const __m128d of_r = _mm_add_pd(pair(1, r), _mm_mul_pd(pair(z, r * z), tails));
+    const __m128d of_r = _mm_add_pd(_mm_setr_pd(1, r), _mm_mul_pd(_mm_setr_pd(z, r * z), tails));
     // The quarter turn: the lanes swapped for odd q, then the signs.
     const __m128d turned = (q & 1) != 0 ? _mm_shuffle_pd(of_r, of_r, 1) : of_r;
-    const __m128d signs = pair(((q + 1) & 2) != 0 ? -0.0 : 0.0, (q & 2) != 0 ? -0.0 : 0.0);
-    lanes = _mm_xor_pd(turned, signs);
+    lanes = _mm_xor_pd(turned, lanes_of(turn_signs[q & 3]));
     return true;
 }
 #endif
