@@ -301,15 +301,14 @@ TEST(ChainPoint, LanesDecideAndRoundAsTheOneValueForm)
         if (i % 16 == 0)
             arc.centre_x = centre_onto_tie(radius, t, 0.01 * std::round(100 * reach * unit(rng)) + 0.005, 0);
         const double uncertainty = quick_chain_uncertainty(arc);
-        Hundredths lane_x{}, lane_y{}, one_x{}, one_y{};
-        const bool lanes = quick_chain_point_lanes(arc, uncertainty, t, lane_x, lane_y);
-        ASSERT_EQ(lanes, quick_chain_point_portable(arc, uncertainty, t, one_x, one_y)) << describe(t);
+        HundredthsPair lanes_xy{};
+        HundredthsPair one_xy{};
+        const bool lanes = quick_chain_point_lanes(arc, uncertainty, t, lanes_xy);
+        ASSERT_EQ(lanes, quick_chain_point_portable(arc, uncertainty, t, one_xy)) << describe(t);
         if (!lanes) continue;
         ++quick;
-        ASSERT_EQ(lane_x.magnitude, one_x.magnitude);
-        ASSERT_EQ(lane_x.negative, one_x.negative);
-        ASSERT_EQ(lane_y.magnitude, one_y.magnitude);
-        ASSERT_EQ(lane_y.negative, one_y.negative);
+        ASSERT_EQ(lanes_xy.magnitudes, one_xy.magnitudes) << describe(t);
+        ASSERT_EQ(lanes_xy.negative, one_xy.negative) << describe(t);
     }
     EXPECT_GT(quick, 600'000);
 }

@@ -392,7 +392,7 @@ TEST(NumberText, DigitPairsMatchTheDigitsOfEachValueForEveryValue)
     std::uint64_t mismatches = 0;
     for (std::uint32_t v = 0; v < count; ++v) {
         const std::uint32_t other = count - 1 - v;
-        const number_text_detail::DigitPair pair = eight_digits_pair(v, other);
+        const number_text_detail::DigitPair pair = eight_digits_pair(v | (std::uint64_t{other} << 32));
         if (pair.first != eight_digits(v) || pair.second != eight_digits(other)) {
             if (++mismatches <= 5) ADD_FAILURE() << v << " with " << other;
         }

@@ -55,9 +55,23 @@ inline bool clear_hundredths(double value, double uncertainty, Hundredths& round
 // decimals, with the same reach past the returned end.
 inline char* put_hundredths_in_room(char* out, Hundredths rounded);
 
-// The texts of two rounded values with `separator` between them, as
-// put_hundredths_in_room writes them one after the other.
-inline char* put_hundredths_pair_in_room(char* out, Hundredths first, char separator, Hundredths second);
+// Two values rounded to hundredths in one word, as a point's X and Y travel
+// from their arithmetic to their text: the first magnitude in the low 32
+// bits, the second in the high ones, and their minus signs in bits 0 and 1
+// of `negative`.
+struct HundredthsPair {
+    std::uint64_t magnitudes;
+    unsigned negative;
+};
+
+inline HundredthsPair hundredths_pair(Hundredths first, Hundredths second)
+{
+    return {first.magnitude | (second.magnitude << 32), (first.negative ? 1u : 0u) | (second.negative ? 2u : 0u)};
+}
+
+// The texts of the two values of `pair` with `separator` between them, as
+// put_hundredths_in_room writes each, with the same reach past the end.
+inline char* put_hundredths_pair_in_room(char* out, HundredthsPair pair, char separator);
 
 // Slow reference path of the same rule, from the full decimal expansion of the
 // double. Kept to check put_fixed against.

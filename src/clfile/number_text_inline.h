@@ -251,19 +251,22 @@ inline __m128i digit_lanes(__m128i halves)
 }
 #endif
 
-// eight_digits of two values below 10^8 at once.
-inline DigitPair eight_digits_pair(std::uint32_t first, std::uint32_t second)
+// eight_digits of the two values below 10^8 in the low and the high half
+// of `pair` at once.
+inline DigitPair eight_digits_pair(std::uint64_t pair)
 {
+    const auto first = static_cast<std::uint32_t>(pair);
+    const auto second = static_cast<std::uint32_t>(pair >> 32);
     NC2CL_ASSERT(first < powers_of_ten[8] && second < powers_of_ten[8]);
 #ifdef NC2CL_NUMBER_TEXT_SSE2
-    const __m128i values = _mm_set_epi64x(second, first);
+    const __m128i values = _mm_unpacklo_epi32(_mm_cvtsi64_si128(static_cast<long long>(pair)), _mm_setzero_si128());
     const __m128i high = _mm_srli_epi64(_mm_mul_epu32(values, _mm_set1_epi32(static_cast<int>(half_split_multiplier))),
                                         half_split_shift);
     const __m128i low = _mm_sub_epi32(values, _mm_mul_epu32(high, _mm_set1_epi32(10000)));
     // 32-bit lanes [first high, first low, second high, second low], times 4.
     const __m128i halves = _mm_slli_epi32(_mm_or_si128(high, _mm_slli_epi64(low, 32)), 2);
-    const auto spread = [](__m128i pair) {
-        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pair, _MM_SHUFFLE(0, 0, 0, 0)), _MM_SHUFFLE(0, 0, 0, 0));
+    const auto spread = [](__m128i two) {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(two, _MM_SHUFFLE(0, 0, 0, 0)), _MM_SHUFFLE(0, 0, 0, 0));
     };
     const __m128i first_digits = digit_lanes(spread(_mm_shuffle_epi32(halves, _MM_SHUFFLE(1, 1, 0, 0))));
     const __m128i second_digits = digit_lanes(spread(_mm_shuffle_epi32(halves, _MM_SHUFFLE(3, 3, 2, 2))));
@@ -350,14 +353,13 @@ inline char* put_hundredths_in_room(char* out, Hundredths rounded)
     return number_text_detail::put_short_scaled(out, rounded.negative, rounded.magnitude, 2);
 }
 
-inline char* put_hundredths_pair_in_room(char* out, Hundredths first, char separator, Hundredths second)
+inline char* put_hundredths_pair_in_room(char* out, HundredthsPair pair, char separator)
 {
     using namespace number_text_detail;
-    const DigitPair digits =
-        eight_digits_pair(static_cast<std::uint32_t>(first.magnitude), static_cast<std::uint32_t>(second.magnitude));
-    out = put_short_digits(out, first.negative, digits.first, 2);
+    const DigitPair digits = eight_digits_pair(pair.magnitudes);
+    out = put_short_digits(out, (pair.negative & 1) != 0, digits.first, 2);
     *out++ = separator;
-    return put_short_digits(out, second.negative, digits.second, 2);
+    return put_short_digits(out, (pair.negative & 2) != 0, digits.second, 2);
 }
 
 inline char* put_fixed(char* out, double value, int decimals)

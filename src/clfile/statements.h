@@ -15,7 +15,7 @@ void write_feed_statement(ClOutput& out, double feed);
 // Inline: an arc's chain is written by it point after point.
 inline void write_point_statement(ClOutput& out, double x, double y, double z);
 // The same with X and Y already rounded, as they would be written.
-inline void write_point_statement(ClOutput& out, Hundredths x, Hundredths y, double z);
+inline void write_point_statement(ClOutput& out, HundredthsPair xy, double z);
 // `clockwise` selects the axis text and the radius decimals of a G02 circle.
 void write_circle_statement(ClOutput& out, double centre_x, double centre_y, double z, bool clockwise, double radius);
 void write_end_statement(ClOutput& out);

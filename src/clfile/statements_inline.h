@@ -63,9 +63,9 @@ inline void write_point_statement(ClOutput& out, double x, double y, double z)
     statement_detail::finish_line(out, statement_detail::put_point_z(out, at, z));
 }
 
-inline void write_point_statement(ClOutput& out, Hundredths x, Hundredths y, double z)
+inline void write_point_statement(ClOutput& out, HundredthsPair xy, double z)
 {
-    char* at = put_hundredths_pair_in_room(put_text(cl_reserve(out), point_word), x, ',', y);
+    char* at = put_hundredths_pair_in_room(put_text(cl_reserve(out), point_word), xy, ',');
     *at++ = ',';
     statement_detail::finish_line(out, statement_detail::put_point_z(out, at, z));
 }
@@ -75,12 +75,12 @@ inline void write_point_statement(ClOutput& out, Hundredths x, Hundredths y, dou
 // the line end after it taken once for all of them.
 inline constexpr int point_statement_run = 16;
 
-inline void write_point_statements(ClOutput& out, const Hundredths* x, const Hundredths* y, int count, double z)
+inline void write_point_statements(ClOutput& out, const HundredthsPair* points, int count, double z)
 {
     using namespace statement_detail;
     update_z_text(out, z);
     if (out.z_length > short_text) {
-        for (int i = 0; i < count; ++i) write_point_statement(out, x[i], y[i], z);
+        for (int i = 0; i < count; ++i) write_point_statement(out, points[i], z);
         return;
     }
     // ",Z" and the line end, copied whole after each point's X and Y: a
@@ -115,7 +115,7 @@ inline void write_point_statements(ClOutput& out, const Hundredths* x, const Hun
     for (int i = 0; i < count; ++i) {
         std::memcpy(at, &word_start, 8);
         std::memcpy(at + 7, &word_end, 4);
-        at = put_hundredths_pair_in_room(at + point_word.size(), x[i], ',', y[i]);
+        at = put_hundredths_pair_in_room(at + point_word.size(), points[i], ',');
         std::memcpy(at, &tail_0, 8);
         std::memcpy(at + 8, &tail_1, 8);
         std::memcpy(at + 16, &tail_2, 8);

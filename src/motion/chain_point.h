@@ -43,14 +43,16 @@ inline bool quick_chain_coordinate(double unshifted, double uncertainty, Hundred
 // The quick coordinates of the chain point at the angle t, when they
 // provably round as the library's would: false sends the point to the
 // library. One coordinate after the other, on any target.
-inline bool quick_chain_point_portable(const ArcGeometry& arc, double uncertainty, double t, Hundredths& x,
-                                       Hundredths& y)
+inline bool quick_chain_point_portable(const ArcGeometry& arc, double uncertainty, double t, HundredthsPair& xy)
 {
     double sine = 0;
     double cosine = 0;
     if (!quick_sine_cosine(t, sine, cosine)) return false;
+    Hundredths x{};
+    Hundredths y{};
     const bool x_clear = quick_chain_coordinate(arc.radius * cosine + arc.centre_x, uncertainty, x);
     const bool y_clear = quick_chain_coordinate(arc.radius * sine + arc.centre_y, uncertainty, y);
+    xy = hundredths_pair(x, y);
     return x_clear && y_clear;
 }
 
@@ -72,7 +74,7 @@ inline constexpr LanePair limit = {number_text_detail::hundredths_limit, number_
 // The same, both coordinates in the lanes, X low and Y high, by the same
 // operations as quick_chain_coordinate and clear_hundredths take for each:
 // the same decisions and the same hundredths.
-inline bool quick_chain_point_lanes(const ArcGeometry& arc, double uncertainty, double t, Hundredths& x, Hundredths& y)
+inline bool quick_chain_point_lanes(const ArcGeometry& arc, double uncertainty, double t, HundredthsPair& xy)
 {
     using namespace chain_point_detail;
     __m128d cosine_sine;
@@ -91,20 +93,19 @@ inline bool quick_chain_point_lanes(const ArcGeometry& arc, double uncertainty, 
                    _mm_and_pd(_mm_cmpge_pd(shifted, lanes_of(one)), _mm_cmplt_pd(shifted, lanes_of(limit)))),
         _mm_and_pd(_mm_cmpgt_pd(fraction, margin), _mm_cmplt_pd(fraction, _mm_sub_pd(lanes_of(one), margin))));
     if (_mm_movemask_pd(clear) != 3) return false;
-    const int negative = _mm_movemask_pd(unshifted);
-    x = {static_cast<std::uint64_t>(_mm_cvtsi128_si32(whole)), (negative & 1) != 0};
-    y = {static_cast<std::uint64_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(whole, 1))), (negative & 2) != 0};
+    // The two whole numbers of hundredths are the low word of `whole`.
+    xy = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(whole)), static_cast<unsigned>(_mm_movemask_pd(unshifted))};
     return true;
 }
 #endif
 
 // The quick coordinates by the fastest way the target has.
-inline bool quick_chain_point(const ArcGeometry& arc, double uncertainty, double t, Hundredths& x, Hundredths& y)
+inline bool quick_chain_point(const ArcGeometry& arc, double uncertainty, double t, HundredthsPair& xy)
 {
 #ifdef NC2CL_QUICK_SINE_COSINE_SSE2
-    return quick_chain_point_lanes(arc, uncertainty, t, x, y);
+    return quick_chain_point_lanes(arc, uncertainty, t, xy);
 #else
-    return quick_chain_point_portable(arc, uncertainty, t, x, y);
+    return quick_chain_point_portable(arc, uncertainty, t, xy);
 #endif
 }
 
@@ -124,15 +125,12 @@ inline constexpr int chain_batch = point_statement_run;
 inline int write_chain_points(ClOutput& out, const ArcGeometry& arc, double uncertainty, const double* angles,
                               int count, double z)
 {
-    Hundredths x[chain_batch];
-    Hundredths y[chain_batch];
+    HundredthsPair points[chain_batch];
     bool quick[chain_batch];
     for (int i = 0; i < count; ++i) {
-        Hundredths point_x{};
-        Hundredths point_y{};
-        quick[i] = quick_chain_point(arc, uncertainty, angles[i], point_x, point_y);
-        x[i] = point_x;
-        y[i] = point_y;
+        HundredthsPair point{};
+        quick[i] = quick_chain_point(arc, uncertainty, angles[i], point);
+        points[i] = point;
     }
     int library = 0;
     // Runs of quick points in one go, each other point by the library, in
@@ -140,7 +138,7 @@ inline int write_chain_points(ClOutput& out, const ArcGeometry& arc, double unce
     for (int i = 0; i < count;) {
         int end = i;
         while (end < count && quick[end]) ++end;
-        write_point_statements(out, x + i, y + i, end - i, z);
+        write_point_statements(out, points + i, end - i, z);
         if (end < count) {
             write_library_chain_point(out, arc, angles[end], z);
             ++library;
