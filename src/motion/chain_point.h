@@ -59,15 +59,20 @@ inline bool quick_chain_point_portable(const ArcGeometry& arc, double uncertaint
 #ifdef NC2CL_QUICK_SINE_COSINE_SSE2
 namespace chain_point_detail {
 
-// The constants of quick_chain_coordinate and clear_hundredths in both lanes.
-inline constexpr LanePair sign_bits = {-0.0, -0.0};
-inline constexpr LanePair shift_step = {0.005, 0.005};
-inline constexpr LanePair hundred = {100, 100};
-inline constexpr LanePair half = {0.5, 0.5};
-inline constexpr LanePair one = {1, 1};
-inline constexpr LanePair slack = {number_text_detail::hundredths_slack, number_text_detail::hundredths_slack};
-inline constexpr LanePair turn = {chain_shift_turn, chain_shift_turn};
-inline constexpr LanePair limit = {number_text_detail::hundredths_limit, number_text_detail::hundredths_limit};
+// The constants of quick_chain_coordinate and clear_hundredths in both
+// lanes, defined out of line: seen here, the compiler would build each from
+// one half at every use instead of reading it whole.
+struct ChainLaneConstants {
+    LanePair sign_bits;
+    LanePair shift_step;
+    LanePair hundred;
+    LanePair half;
+    LanePair one;
+    LanePair slack;
+    LanePair turn;
+    LanePair limit;
+};
+extern const ChainLaneConstants chain_lane_constants;
 
 } // namespace chain_point_detail
 
@@ -76,22 +81,22 @@ inline constexpr LanePair limit = {number_text_detail::hundredths_limit, number_
 // the same decisions and the same hundredths.
 inline bool quick_chain_point_lanes(const ArcGeometry& arc, double uncertainty, double t, HundredthsPair& xy)
 {
-    using namespace chain_point_detail;
+    const chain_point_detail::ChainLaneConstants& c = chain_point_detail::chain_lane_constants;
     __m128d cosine_sine;
     if (!quick_cosine_sine_lanes(t, cosine_sine)) return false;
     const __m128d unshifted =
         _mm_add_pd(_mm_mul_pd(_mm_set1_pd(arc.radius), cosine_sine), _mm_setr_pd(arc.centre_x, arc.centre_y));
-    const __m128d magnitude = _mm_andnot_pd(lanes_of(sign_bits), unshifted);
-    const __m128d hundredths = _mm_mul_pd(_mm_sub_pd(magnitude, lanes_of(shift_step)), lanes_of(hundred));
-    const __m128d shifted = _mm_add_pd(hundredths, lanes_of(half));
+    const __m128d magnitude = _mm_andnot_pd(lanes_of(c.sign_bits), unshifted);
+    const __m128d hundredths = _mm_mul_pd(_mm_sub_pd(magnitude, lanes_of(c.shift_step)), lanes_of(c.hundred));
+    const __m128d shifted = _mm_add_pd(hundredths, lanes_of(c.half));
     const __m128i whole = _mm_cvttpd_epi32(shifted);
     const __m128d fraction = _mm_sub_pd(shifted, _mm_cvtepi32_pd(whole));
-    const __m128d margin =
-        _mm_add_pd(_mm_set1_pd(uncertainty * 100), _mm_mul_pd(_mm_add_pd(hundredths, lanes_of(one)), lanes_of(slack)));
+    const __m128d margin = _mm_add_pd(_mm_set1_pd(uncertainty * 100),
+                                      _mm_mul_pd(_mm_add_pd(hundredths, lanes_of(c.one)), lanes_of(c.slack)));
     const __m128d clear = _mm_and_pd(
-        _mm_and_pd(_mm_cmpge_pd(magnitude, lanes_of(turn)),
-                   _mm_and_pd(_mm_cmpge_pd(shifted, lanes_of(one)), _mm_cmplt_pd(shifted, lanes_of(limit)))),
-        _mm_and_pd(_mm_cmpgt_pd(fraction, margin), _mm_cmplt_pd(fraction, _mm_sub_pd(lanes_of(one), margin))));
+        _mm_and_pd(_mm_cmpge_pd(magnitude, lanes_of(c.turn)),
+                   _mm_and_pd(_mm_cmpge_pd(shifted, lanes_of(c.one)), _mm_cmplt_pd(shifted, lanes_of(c.limit)))),
+        _mm_and_pd(_mm_cmpgt_pd(fraction, margin), _mm_cmplt_pd(fraction, _mm_sub_pd(lanes_of(c.one), margin))));
     if (_mm_movemask_pd(clear) != 3) return false;
     // The two whole numbers of hundredths are the low word of `whole`.
     xy = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(whole)), static_cast<unsigned>(_mm_movemask_pd(unshifted))};

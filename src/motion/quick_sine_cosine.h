@@ -135,8 +135,9 @@ inline bool quick_cosine_sine_lanes(double t, __m128d& lanes)
     if (!(t >= quick_angle_lowest && t <= quick_angle_highest)) return false;
     const auto [q, r] = reduce(t);
     const double z = r * r;
-    const __m128d z1 = _mm_set1_pd(z);
-    const __m128d z2 = _mm_set1_pd(z * z);
+    const __m128d r_lanes = _mm_set1_pd(r);
+    const __m128d z1 = _mm_mul_pd(r_lanes, r_lanes);
+    const __m128d z2 = _mm_mul_pd(z1, z1);
     const __m128d z4 = _mm_mul_pd(z2, z2);
     const auto step = [&](int low, int high) {
         return _mm_add_pd(lanes_of(terms[low]), _mm_mul_pd(z1, lanes_of(terms[high])));
