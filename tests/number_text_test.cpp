@@ -383,14 +383,20 @@ TEST(NumberText, SanitizerBuildStopsCallsOutsideTheStatedRanges)
 }
 
 // The digits of two values at once are those of each alone, for every
-// value of eight digits (each value once in each place).
+// value of eight digits (each value once in each place; every 101st in the
+// checked build).
 TEST(NumberText, DigitPairsMatchTheDigitsOfEachValueForEveryValue)
 {
     using number_text_detail::eight_digits;
     using number_text_detail::eight_digits_pair;
     constexpr std::uint32_t count = 100'000'000;
+#ifdef NC2CL_SANITIZED
+    constexpr std::uint32_t stride = 101; // the checked build is many times slower
+#else
+    constexpr std::uint32_t stride = 1;
+#endif
     std::uint64_t mismatches = 0;
-    for (std::uint32_t v = 0; v < count; ++v) {
+    for (std::uint32_t v = 0; v < count; v += stride) {
         const std::uint32_t other = count - 1 - v;
         const number_text_detail::DigitPair pair = eight_digits_pair(v | (std::uint64_t{other} << 32));
         if (pair.first != eight_digits(v) || pair.second != eight_digits(other)) {
