@@ -236,11 +236,53 @@ INSTANTIATE_TEST_SUITE_P(
                 "G03 X-501 Y500 I500\n",
                 0,
                 {"Arc check: 1 block in arc mode, none reported"}},
+        // Past the axis by 4.3 degrees: the one chord over them strays 0.03 mm, more than the converter allows.
+        ArcCase{"one_chord_0_03_off_the_arc",
+                "0 0 0",
+                "G03 X-1075 Y997 I1000\n",
+                1,
+                {"Arc check: 1 block in arc mode, 1 reported",
+                 "PART1.TXT:1: arc definition error: G03 X-1075 Y997 I1000",
+                 "    end point outside the quadrant of the start (at 94.3 degrees; the chain runs to 85.7): the chain "
+                 "covers 85.7 of the 94.3 degrees, the other 8.6 degrees are one chord, up to 0.03 mm off the arc",
+                 "    circle   centre -10.00,0.00, radius 10.00, counter-clockwise (G03); chain of 11 points",
+                 "    ncsplit splits it into one block per quadrant of its circle"}},
+        // Above some 4e14 mm the step of the chain is 0: the radius is the
+        // reason, also for an arc that leaves its quadrant as well.
+        ArcCase{"quarter_arc_whose_step_is_zero",
+                "0 0 0",
+                "G03 X-60000000000000000 Y60000000000000000 I60000000000000000\n",
+                1,
+                {"Arc check: 1 block in arc mode, 1 reported",
+                 "PART1.TXT:1: arc definition error: G03 X-60000000000000000 Y60000000000000000 I60000000000000000",
+                 "    no chain is written for a radius this size: the chain covers 0.0 of the 90.0 degrees, the other "
+                 "90.0 degrees are one chord, up to 175735936078004.25 mm off the arc",
+                 "    circle   centre -600000016353853.50,0.00, radius 600000016353853.50, counter-clockwise (G03); "
+                 "chain of 0 points"}},
+        ArcCase{"arc_whose_step_is_zero_leaving_its_quadrant",
+                "0 0 0",
+                "G03 X-70419000000000000 Y59088000000000000 I60000000000000000\n",
+                1,
+                {"Arc check: 1 block in arc mode, 1 reported",
+                 "PART1.TXT:1: arc definition error: G03 X-70419000000000000 Y59088000000000000 I60000000000000000",
+                 "    end point 4414226463.38 mm off the circle: 599995602127390.12 mm from the centre, the radius is "
+                 "600000016353853.50",
+                 "    no chain is written for a radius this size: the chain covers 0.0 of the 100.0 degrees, the other "
+                 "100.0 degrees are one chord, up to 214328154357471.03 mm off the arc",
+                 "    circle   centre -600000016353853.50,0.00, radius 600000016353853.50, counter-clockwise (G03); "
+                 "chain of 0 points"}},
         ArcCase{"full_circle_is_refused",
                 "0 0 0",
                 "G02 X0 Y0 I500\nG01 X100\n",
                 1,
                 {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: block refused: G02 X0 Y0 I500",
+                 "    full circle: both X and Y increments are zero in arc mode; nothing is written for it"}},
+        // The empty second line is a line of the program like any other.
+        ArcCase{"empty_line_counts_as_a_line",
+                "0 0 0",
+                "X100\n\nG02 X0 I100\n",
+                1,
+                {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:3: block refused: G02 X0 I100",
                  "    full circle: both X and Y increments are zero in arc mode; nothing is written for it"}},
         ArcCase{"z_move_in_arc_mode_is_refused_as_a_full_circle",
                 "25 25 0",
@@ -437,6 +479,17 @@ INSTANTIATE_TEST_SUITE_P(
             {"Word check: 2 blocks, 1 reported", "PART1.TXT:1:99: word read otherwise: X5) Y100",
              "    the rest of a line longer than 98 bytes: the converter reads it as a block of its own",
              "    X in a comment (column 99) is the first X of the line: the converter takes X5 from the comment"}},
+        // 20 characters do not fit the converter's word: no X, as it reads the line. 19 do.
+        WordCase{"value_text_of_20_characters",
+                 "G01 X00000000000000001000 Y100\n",
+                 {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: G01 X00000000000000001000 Y100",
+                  "    X (column 5) has no value right after it: the converter takes the block as having no X word"}},
+        WordCase{
+            "value_text_of_19_characters", "G01 X0000000000000001000 Y100\n", {"Word check: 1 block, none reported"}},
+        // A comment that its line leaves open ends with the line: the next line's X is no X in a comment.
+        WordCase{"comment_left_open_ends_with_its_line",
+                 "G01 X100 (OPEN\nX100 Y100\n",
+                 {"Word check: 2 blocks, none reported"}},
         // Read as meant, or ignored without harm.
         WordCase{"block_numbers_and_machine_words",
                  "%\nN10 G01 X100 Y100 F512 M03 S1200 T4\nN20 X-100 M05\n",

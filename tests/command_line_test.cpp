@@ -192,6 +192,111 @@ TEST(BatchConsole, ANameTooLongIsRefusedAsInTheDialogue)
     EXPECT_EQ(dir.names().size(), 1u);
 }
 
+// The status and the lines of a batch run, file by file.
+struct OutcomeCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> programs; // name, bytes
+    std::vector<std::pair<std::string, std::string>> links;    // name, target
+    std::vector<std::string> given;                            // the files on the command line
+    int exit_status;
+    std::string out;                                          // UTF-8
+    std::string err;                                          // UTF-8
+    std::vector<std::pair<std::string, std::string>> written; // output files that must hold these bytes
+};
+
+class BatchOutcomes : public ::testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(BatchOutcomes, GiveTheStatusAndALineForEachFile)
+{
+    const OutcomeCase& c = GetParam();
+    ScratchDir dir;
+    for (const auto& [name, bytes] : c.programs) dir.write(name, bytes);
+    for (const auto& [name, target] : c.links) std::filesystem::create_symlink(target, dir.path / name);
+    CommandRun run = run_command(dir.path, with({"-c", "2", "-t", "T", "-s", "0,0,0", "-j", "2"}, c.given));
+    EXPECT_EQ(run.exit_status, c.exit_status);
+    EXPECT_EQ(run.out, cp866(c.out));
+    EXPECT_EQ(run.err, cp866(c.err));
+    for (const auto& [name, bytes] : c.written) EXPECT_EQ(dir.read(name), bytes) << name;
+}
+
+const std::string full_circle_line =
+    "Ошибка!!! Полная окружность: G02 X0 Y0 I500 Удалите данный кадр из UP-программы!!!\n";
+const std::string one_point_file = cl_opening("T", "0.00,0.00,0.00") + "      GOTO/1.00,0.00,0.00\r\n" + cl_end;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BatchOutcomes,
+    ::testing::Values(
+        OutcomeCase{"one_block_message_is_status_3",
+                    {{"P.TXT", "G02 X0 Y0 I500\nG01 X100\n"}},
+                    {},
+                    {"P.TXT"},
+                    3,
+                    "Файл P_t.dat записан на диск!\n",
+                    "P.TXT:1: " + full_circle_line,
+                    {{"P_t.dat", one_point_file}}},
+        // The empty second line is a line of the program like any other.
+        OutcomeCase{"empty_line_counts_as_a_line",
+                    {{"P.TXT", "X100\n\nG02 X0 I100\n"}},
+                    {},
+                    {"P.TXT"},
+                    3,
+                    "Файл P_t.dat записан на диск!\n",
+                    "P.TXT:3: Ошибка!!! Полная окружность: G02 X0 I100 Удалите данный кадр из UP-программы!!!\n",
+                    {{"P_t.dat", one_point_file}}},
+        // Reading the memory of the process at address 0 fails.
+        OutcomeCase{"read_failure_is_no_written_file",
+                    {{"A.TXT", "X100\n"}},
+                    {{"BAD.TXT", "/proc/self/mem"}},
+                    {"A.TXT", "BAD.TXT"},
+                    1,
+                    "Файл A_t.dat записан на диск!\nBAD.TXT: Ошибка чтения входного файла!\n",
+                    "",
+                    {{"A_t.dat", one_point_file}}},
+        OutcomeCase{"failed_file_outranks_a_block_message",
+                    {{"M.TXT", "G02 X0 Y0 I500\nG01 X100\n"}},
+                    {},
+                    {"NOPE.TXT", "M.TXT"},
+                    1,
+                    "NOPE.TXT: Входной файл не найден!\nФайл M_t.dat записан на диск!\n",
+                    "M.TXT:1: " + full_circle_line,
+                    {{"M_t.dat", one_point_file}}},
+        OutcomeCase{"block_message_before_a_failed_file",
+                    {{"M.TXT", "G02 X0 Y0 I500\nG01 X100\n"}},
+                    {},
+                    {"M.TXT", "NOPE.TXT"},
+                    1,
+                    "Файл M_t.dat записан на диск!\nNOPE.TXT: Входной файл не найден!\n",
+                    "M.TXT:1: " + full_circle_line,
+                    {{"M_t.dat", one_point_file}}},
+        // Refused for their length, the two long names name no output that
+        // could clash: each is refused on its own, and the other file converts.
+        OutcomeCase{"names_too_long_are_each_refused",
+                    {{"P.TXT", "X100\n"}},
+                    {},
+                    {std::string(80, 'A'), std::string(81, 'B'), "P.TXT"},
+                    1,
+                    std::string(80, 'A') + ": Слишком длинное имя входного файла!\n" + std::string(81, 'B') +
+                        ": Слишком длинное имя входного файла!\nФайл P_t.dat записан на диск!\n",
+                    "",
+                    {{"P_t.dat", one_point_file}}}),
+    case_name<OutcomeCase>);
+
+// Asked for both, the converter gives the help, whichever comes first.
+TEST(CommandLine, HelpWinsOverVersion)
+{
+    ScratchDir dir;
+    const CommandRun help = run_command(dir.path, {"--help"});
+    ASSERT_EQ(help.out.rfind("Usage: nc2cl\n", 0), 0u);
+    const std::vector<std::vector<std::string>> both = {
+        {"--help", "--version"}, {"--version", "--help"}, {"--version", "-h"}, {"-h", "--version"}};
+    for (const std::vector<std::string>& args : both) {
+        CommandRun run = run_command(dir.path, args);
+        EXPECT_EQ(run.exit_status, 0) << args[0] << " " << args[1];
+        EXPECT_EQ(run.out, help.out) << args[0] << " " << args[1];
+        EXPECT_EQ(run.err, "");
+    }
+}
+
 struct ClashCase {
     const char* name;
     std::vector<std::string> files;

@@ -133,6 +133,48 @@ TEST(DialogueFromAPipe, NeverWaitsForAKeyEvenWithATerminal)
     EXPECT_EQ(dir.read("P_t.dat"), cl_opening("T5", "10.00,0.00,0.00") + "      GOTO/10.99,0.00,0.00\r\n" + cl_end);
 }
 
+// `nc2cl | tee log`: the replies are typed at the terminal, the console goes
+// to a pipe. Every question reaches the pipe before its reply is read, the
+// controller menu and x=, y=, z= too, which end without a line end.
+TEST(DialogueAtATerminal, EveryPromptReachesAPipeBeforeItsReply)
+{
+    ScratchDir dir;
+    dir.write("P.TXT", part);
+    PtyOptions options;
+    options.environment = {"LANG=C.UTF-8"};
+    options.output_to_pipe = true;
+    PtyRun run = pty_start(dir.path, NC2CL_BINARY, options);
+    struct Question {
+        std::string asked; // UTF-8
+        const char* typed;
+    };
+    const Question questions[] = {{asks_input_name, "P.TXT\n"},
+                                  {asks_controller, "2\n"},
+                                  {asks_tool, "T5\n"},
+                                  {asks_start_point + "x=", "10\n"},
+                                  {"y=", "0\n"},
+                                  {"z=", "20\n"}};
+    std::string expected; // a pipe gets code page 866, whatever the terminal shows
+    for (const Question& question : questions) {
+        expected += cp866(question.asked);
+        if (!pty_wait_for_output(run, expected)) {
+            pty_finish(run, 0);
+            FAIL() << "not shown before its reply: " << question.asked << "\nshown so far: " << run.piped;
+        }
+        pty_type(run, question.typed);
+    }
+    expected += closing_lines("P_t.dat");
+    if (!pty_wait_for_output(run, expected)) {
+        pty_finish(run, 0);
+        FAIL() << "no closing lines: " << run.piped;
+    }
+    pty_type(run, "k");
+    EXPECT_EQ(pty_finish(run), 0);
+    EXPECT_EQ(run.piped, expected);
+    EXPECT_EQ(run.shown, "");
+    EXPECT_EQ(dir.read("P_t.dat"), part_file);
+}
+
 // Ctrl-D at the tool's question: the run ends there.
 TEST(DialogueAtATerminal, EndOfInputEndsTheRun)
 {

@@ -111,6 +111,12 @@ TEST_P(PendingReplies, AreTakenByTheNextQuestion)
     EXPECT_EQ(dir.read("P_t.dat"), cl_opening(c.tool, c.from) + "      FEDRAT/" + c.feed_of_512 + "\r\n" + cl_end);
 }
 
+// Exactly halfway between two floats up to its 831st significant digit, a 1:
+// only that digit, past the 800 that are kept, takes it to the float above
+// 0.005, written 0.01.
+const std::string x_halfway_to_its_831st_digit =
+    " 1 T1 0.00500000012107193470001220703125" + std::string(800, '0') + "1 0 0";
+
 INSTANTIATE_TEST_SUITE_P(
     Dialogue, PendingReplies,
     ::testing::Values(
@@ -130,12 +136,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"highest_int_is_a_controller_number", " 2147483647 T5 1 1 1", "T5", "1.00,1.00,1.00", "512.0"},
         ReplyCase{"one_below_the_int_range_is_ignored", " -2147483649 T5 1 1 1", "T5", "1.00,1.00,1.00", "12.0"},
         ReplyCase{"one_above_the_int_range_is_ignored", " 2147483648 T5 1 1 1", "T5", "1.00,1.00,1.00", "12.0"},
+        // A negative controller number is that number: not H33, so feeds are written as they stand.
+        ReplyCase{"controller_minus_1_acts_like_2", " -1 T1 0 0 0", "T1", "0.00,0.00,0.00", "512.0"},
+        // An exponent beyond what any number can use is out of range, however many digits: it never wraps round
+        // to a small one (this one is 3 more than five times 2^64).
+        ReplyCase{"exponent_of_20_digits_is_out_of_range", " 1 T1 1e92233720368547758083 4 5", "T1", "0.00,4.00,5.00",
+                  "12.0"},
         ReplyCase{"cr_lf_replies", "\r\n2\r\nT5\r\n1\r\n2\r\n3\r\n", "T5", "1.00,2.00,3.00", "512.0"},
         ReplyCase{"vertical_tabs_between_replies", "\v2\vT\v1\v2\v3", "T", "1.00,2.00,3.00", "512.0"},
         // Nearest to the float 0.125 (written 0.13); cut after eight digits
         // the text would read as the float below it, written 0.12.
         ReplyCase{"long_coordinate_reply_rounded_from_all_its_digits", " 2 T5 0.1249999963 0 0", "T5", "0.13,0.00,0.00",
                   "512.0"},
+        ReplyCase{"coordinate_rounded_from_digits_beyond_those_kept", x_halfway_to_its_831st_digit.c_str(), "T1",
+                  "0.01,0.00,0.00", "12.0"},
         ReplyCase{"coordinate_rounded_once_to_single_precision", " 2 T5 0.125 1234.5 16777217", "T5",
                   "0.13,1234.50,16777216.00", "512.0"},
         ReplyCase{"tool_name_of_commas_and_slashes", " 2 A,B/C 0 0 0", "A,B/C", "0.00,0.00,0.00", "512.0"},
@@ -163,6 +177,18 @@ TEST(ConverterRefusals, MissingInputFile)
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.console, cp866("\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n Входной файл не найден!\n"));
     EXPECT_FALSE(dir.exists("NOFILE_t.dat"));
+}
+
+// A NUL byte is a byte of the reply like any other, not the end of the
+// input: the name it begins names no file.
+TEST(ConverterRefusals, NameBeginningWithANulByte)
+{
+    ScratchDir dir;
+    dir.write("P.TXT", "X100\n");
+    BinaryRun run = run_binary(dir.path, std::string("\0P.TXT 1 T1 0 0 0\n", 19));
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.console, cp866("\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n Входной файл не найден!\n"));
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"P.TXT"});
 }
 
 TEST(ConverterRefusals, DirectoryAsInput)

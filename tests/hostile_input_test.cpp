@@ -363,6 +363,68 @@ void no_chain_over_the_bound(const Conversion& run)
                             cl_end);
 }
 
+// Blocks of the longest values, their signs at random: statements of 65 to
+// 80 bytes, which meet the end of the writer's 64 KiB buffer at every offset.
+// With its sign a value text of 19 nines is 20 characters, too long for the
+// word: that word is absent, and a block without any writes nothing.
+constexpr int long_statement_blocks = 6000;
+
+std::vector<int> long_statement_signs()
+{
+    std::mt19937 random(64);
+    std::vector<int> signs(3 * long_statement_blocks);
+    for (int& sign : signs) sign = random() % 2 == 0 ? 1 : -1;
+    return signs;
+}
+
+std::string long_statement_program()
+{
+    const std::vector<int> signs = long_statement_signs();
+    std::string program;
+    for (int block = 0; block < long_statement_blocks; ++block) {
+        for (int axis = 0; axis < 3; ++axis) {
+            program += "XYZ"[axis];
+            program += signs[3 * block + axis] > 0 ? "" : "-";
+            program += "9999999999999999999";
+            program += axis < 2 ? " " : "\n";
+        }
+    }
+    return program;
+}
+
+void every_long_statement_whole(const Conversion& run)
+{
+    const std::vector<std::string> points = statements(run.file, "      GOTO/");
+    const std::vector<int> signs = long_statement_signs();
+    // 9999999999999999999 as a float, in millimetres.
+    const double step = static_cast<double>(9999999999999999999.0f) * 0.01;
+    double position[3] = {0, 0, 0};
+    std::size_t point = 0;
+    std::size_t shortest = 1000;
+    for (int block = 0; block < long_statement_blocks; ++block) {
+        bool moves = false;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (signs[3 * block + axis] > 0) {
+                position[axis] += step;
+                moves = true;
+            }
+        }
+        if (!moves) continue;
+        ASSERT_LT(point, points.size()) << "block " << block + 1;
+        const std::vector<double> written = values_of(points[point]);
+        ASSERT_EQ(written.size(), 3u) << points[point];
+        for (int axis = 0; axis < 3; ++axis) {
+            // Written to 17 significant digits.
+            ASSERT_NEAR(written[axis], position[axis], position[axis] * 1e-15 + 0.01)
+                << "block " << block + 1 << ": " << points[point];
+        }
+        if (block > 100) shortest = std::min(shortest, points[point].size());
+        ++point;
+    }
+    EXPECT_EQ(point, points.size());
+    EXPECT_GT(shortest, 64u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Garbage, HostileProgram,
     ::testing::Values(
@@ -377,6 +439,8 @@ INSTANTIATE_TEST_SUITE_P(
                     writes_arcs_and_every_message},
         ProgramCase{"values_of_19_and_20_characters_over_4000_blocks", limit_program, replies_h55,
                     values_at_the_limits},
+        ProgramCase{"statements_longer_than_64_bytes_at_every_buffer_end", long_statement_program, replies_h55,
+                    every_long_statement_whole},
         ProgramCase{"radius_just_under_the_chain_bound", [] { return quarter_arc("6000000000000"); }, replies_h55,
                     whole_chain_under_the_bound},
         ProgramCase{"radius_just_over_the_chain_bound", [] { return quarter_arc("7000000000000"); }, replies_h55,

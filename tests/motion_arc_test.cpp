@@ -50,6 +50,19 @@ const std::vector<std::string> counter_clockwise_quarter = {
     "GOTO/20.00,30.00,2.50",
 };
 
+const std::vector<std::string> clockwise_quarter_from_the_top = {
+    "SURFACE/20.00,25.00,2.50,0.00,0.00,-1.00,5.0000",
+    "GOTO/20.88,29.92,2.50",
+    "GOTO/21.75,29.68,2.50",
+    "GOTO/22.55,29.29,2.50",
+    "GOTO/23.28,28.77,2.50",
+    "GOTO/23.90,28.12,2.50",
+    "GOTO/24.39,27.38,2.50",
+    "GOTO/24.74,26.56,2.50",
+    "GOTO/24.95,25.69,2.50",
+    "GOTO/25.00,25.00,2.50",
+};
+
 const std::string full_circle_message(const std::string& block)
 {
     return "\nОшибка!!! Полная окружность:\n" + block + "Удалите данный кадр из UP-программы!!!\n";
@@ -61,13 +74,19 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"counter_clockwise_quarter", "25 25 2.5", "G03 X-500 Y500 I500\n", counter_clockwise_quarter, ""},
         ArcCase{"signs_of_i_and_j_play_no_part", "25 25 2.5", "G03 X-500 Y500 I-500 J-0\n", counter_clockwise_quarter,
                 ""},
-        ArcCase{"clockwise_quarter_from_the_top",
-                "20 30 2.5",
-                "G02 X500 Y-500 J500\n",
-                {"SURFACE/20.00,25.00,2.50,0.00,0.00,-1.00,5.0000", "GOTO/20.88,29.92,2.50", "GOTO/21.75,29.68,2.50",
-                 "GOTO/22.55,29.29,2.50", "GOTO/23.28,28.77,2.50", "GOTO/23.90,28.12,2.50", "GOTO/24.39,27.38,2.50",
-                 "GOTO/24.74,26.56,2.50", "GOTO/24.95,25.69,2.50", "GOTO/25.00,25.00,2.50"},
+        ArcCase{"clockwise_quarter_from_the_top", "20 30 2.5", "G02 X500 Y-500 J500\n", clockwise_quarter_from_the_top,
                 ""},
+        // A J of -500 is a J of 500: the centre stays below the start, not above it.
+        ArcCase{"sign_of_j_plays_no_part", "20 30 2.5", "G02 X500 Y-500 J-500\n", clockwise_quarter_from_the_top, ""},
+        ArcCase{"sign_of_j_plays_no_part_from_the_origin",
+                "0 0 0",
+                "G02 X500 Y-500 J-500\n",
+                {"SURFACE/0.00,-5.00,0.00,0.00,0.00,-1.00,5.0000", "GOTO/0.88,-0.07,0.00", "GOTO/1.75,-0.31,0.00",
+                 "GOTO/2.55,-0.70,0.00", "GOTO/3.28,-1.22,0.00", "GOTO/3.90,-1.87,0.00", "GOTO/4.39,-2.61,0.00",
+                 "GOTO/4.74,-3.43,0.00", "GOTO/4.95,-4.30,0.00", "GOTO/5.00,-5.00,0.00"},
+                ""},
+        // Every G of the line is read, also one right after a bare G.
+        ArcCase{"code_right_after_a_bare_g", "25 25 2.5", "GG3 X-500 Y500 I500\n", counter_clockwise_quarter, ""},
         ArcCase{"arc_crossing_an_axis_of_its_circle",
                 "40 20 2.5",
                 "G03 X-3500 Y500 I2000 J1500\n",
@@ -385,8 +404,25 @@ INSTANTIATE_TEST_SUITE_P(
         // which differs in the ninth decimal.
         ArcFileCase{"counter_clockwise_quarter_of_27_mm_from_the_bottom", "G03 X2680 Y2680 J2680\n"},
         ArcFileCase{"clockwise_quarter_of_26_mm_from_the_bottom", "G02 X-2606 Y2606 J2606\n"},
-        ArcFileCase{"clockwise_quarter_of_66_mm_from_the_top", "G02 X6597 Y-6597 J6597\n"}),
+        ArcFileCase{"clockwise_quarter_of_66_mm_from_the_top", "G02 X6597 Y-6597 J6597\n"},
+        // Arcs of 450 to 720 mm between the axes of quadrants 2 and 3, where
+        // both angles are measured from half a turn: at these radii a change
+        // in the last digit of pi moves chain points.
+        ArcFileCase{"counter_clockwise_arc_of_500_mm_in_quadrant_2", "G03 X-13197 Y-16535 I31597 J38751\n"},
+        ArcFileCase{"counter_clockwise_arc_of_715_mm_in_quadrant_3", "G03 X34171 Y-12856 I41415 J58240\n"},
+        ArcFileCase{"clockwise_arc_of_654_mm_in_quadrant_2", "G02 X28668 Y24879 I55377 J34855\n"},
+        ArcFileCase{"clockwise_arc_of_459_mm_in_quadrant_3", "G02 X-37017 Y29250 I5890 J45502\n"}),
     case_name<ArcFileCase>);
+
+// The chain of the arc in quadrant 2 as a model of the formulas computed
+// outside this program has it: its 17th line.
+TEST(ArcFileConversion, QuadrantTwoFixtureAgreesWithAnOutsideModel)
+{
+    std::istringstream lines(arc_fixture("counter_clockwise_arc_of_500_mm_in_quadrant_2"));
+    std::string line;
+    for (int n = 0; n < 17 && std::getline(lines, line);) ++n;
+    EXPECT_EQ(line, "      GOTO/-80.80,-83.25,0.00\r");
+}
 
 // Numbers of one statement, e.g. "GOTO/1.00,2.00,3.00" gives {1, 2, 3}.
 std::vector<double> statement_values(const std::string& line)

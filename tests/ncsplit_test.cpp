@@ -266,6 +266,16 @@ INSTANTIATE_TEST_SUITE_P(
                   20,
                   5,
                   339.389540334},
+        // The first piece is 97 characters: with its line end, one block of the converter.
+        SplitCase{"piece_of_97_characters",
+                  "20 10 0",
+                  "N80 G03 Y1000 J500 (" + std::string(72, 'C') + ")",
+                  "\n",
+                  {"N80 G03 X500 Y500 J500 (" + std::string(72, 'C') + ")", "X-500 Y500 I500 J0"},
+                  "split into 2 arcs at 0 degrees",
+                  20,
+                  15,
+                  180},
         // The half circle of the converter's own example, upward to the right.
         SplitCase{"half_circle",
                   "20 10 0",
@@ -337,6 +347,15 @@ INSTANTIATE_TEST_SUITE_P(
         LeftCase{
             "value_text_too_long_for_the_converter", "G03 X0000000000000000000010000 Y10000 I10000\nG01 X100\n",
             "PART.TXT:1: left unchanged: X has a value text of 25 characters, which the converter reads as none\n"},
+        // Exactly 0.02 mm off is off: the end point fits none of the circles.
+        LeftCase{"end_exactly_0_02_off_every_circle", "G03 X802 Y400 I300 J400\n",
+                 "PART.TXT:1: left unchanged: end point on none of the circles that I and J allow (0.02 mm off the "
+                 "nearest)\n"},
+        // A first piece of 98 characters would be cut by the converter's reading.
+        LeftCase{
+            "piece_of_98_characters", "N80 G03 Y1000 J500 (" + std::string(73, 'C') + ")\n",
+            "PART.TXT:1: left unchanged: the converter would not follow its pieces either: N80 G03 X500 Y500 J500 (" +
+                std::string(73, 'C') + ")\n"},
         LeftCase{"arc_in_xz", "G18 G03 X-500 Z500 I500\n", "PART.TXT:1: left unchanged: arc in the XZ plane (G18)\n"},
         LeftCase{"arc_in_yz", "G19 G02 Y500 Z-500 J500\n", "PART.TXT:1: left unchanged: arc in the YZ plane (G19)\n"},
         LeftCase{"no_i_and_j", "G03 X-500 Y500\n", "PART.TXT:1: left unchanged: no I and J: no circle to follow\n"},

@@ -39,6 +39,21 @@ bool drain_terminal(PtyRun& run, int timeout_ms)
     return true;
 }
 
+// Moves what the output pipe holds into `piped`; false once it is closed.
+bool drain_output(PtyRun& run, int timeout_ms)
+{
+    if (run.output < 0) return false;
+    pollfd ready{run.output, POLLIN, 0};
+    int n = ::poll(&ready, 1, timeout_ms);
+    if (n <= 0) return n == 0 || errno == EINTR;
+    char chunk[4096];
+    ssize_t got = ::read(run.output, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) return true;
+    if (got <= 0) return false;
+    run.piped.append(chunk, static_cast<std::size_t>(got));
+    return true;
+}
+
 bool reap(PtyRun& run, int options)
 {
     if (run.exit_status != -2) return true;
@@ -78,6 +93,8 @@ PtyRun pty_start(const std::filesystem::path& cwd, const char* binary, const Pty
 
     int input_pipe[2] = {-1, -1};
     if (options.piped_input && ::pipe(input_pipe) != 0) throw std::runtime_error("pipe failed");
+    int output_pipe[2] = {-1, -1};
+    if (options.output_to_pipe && ::pipe(output_pipe) != 0) throw std::runtime_error("pipe failed");
 
     termios settings{};
     cfmakeraw(&settings);
@@ -97,6 +114,11 @@ PtyRun pty_start(const std::filesystem::path& cwd, const char* binary, const Pty
             ::close(input_pipe[0]);
             ::close(input_pipe[1]);
         }
+        if (options.output_to_pipe) {
+            ::dup2(output_pipe[1], 1);
+            ::close(output_pipe[0]);
+            ::close(output_pipe[1]);
+        }
         if (!options.stderr_to_terminal) {
             int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 2);
@@ -104,6 +126,10 @@ PtyRun pty_start(const std::filesystem::path& cwd, const char* binary, const Pty
         if (::chdir(dir.c_str()) != 0) ::_exit(126);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
+    }
+    if (options.output_to_pipe) {
+        ::close(output_pipe[1]);
+        run.output = output_pipe[0];
     }
     if (options.piped_input) {
         ::close(input_pipe[0]);
@@ -126,6 +152,16 @@ bool pty_wait_for(PtyRun& run, std::string_view text, int timeout_ms)
     while (run.shown.find(text) == std::string::npos) {
         int left = remaining_ms(deadline);
         if (left == 0 || !drain_terminal(run, left)) return run.shown.find(text) != std::string::npos;
+    }
+    return true;
+}
+
+bool pty_wait_for_output(PtyRun& run, std::string_view text, int timeout_ms)
+{
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (run.piped.find(text) == std::string::npos) {
+        int left = remaining_ms(deadline);
+        if (left == 0 || !drain_output(run, left)) return run.piped.find(text) != std::string::npos;
     }
     return true;
 }
@@ -167,5 +203,11 @@ int pty_finish(PtyRun& run, int timeout_ms)
     }
     if (run.master >= 0) ::close(run.master);
     run.master = -1;
+    while (drain_output(run, 0)) {
+        pollfd ready{run.output, POLLIN, 0};
+        if (::poll(&ready, 1, 0) <= 0) break;
+    }
+    if (run.output >= 0) ::close(run.output);
+    run.output = -1;
     return run.exit_status;
 }

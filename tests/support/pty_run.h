@@ -18,6 +18,10 @@ struct PtyOptions {
     // When set, standard input is a pipe that delivers these bytes and is
     // then closed; the terminal stays the controlling terminal.
     std::optional<std::string> piped_input;
+    // When set, standard output is a pipe that the test reads (as in
+    // `nc2cl | tee log`); the terminal stays standard input and the
+    // controlling terminal.
+    bool output_to_pipe = false;
     // When set, standard error goes to the terminal too (default); otherwise
     // it is discarded.
     bool stderr_to_terminal = true;
@@ -30,6 +34,8 @@ struct PtyRun {
     pid_t child = -1;
     int master = -1;
     std::string shown;    // everything the terminal received so far, as bytes
+    int output = -1;      // the reading end of the output pipe, when asked for
+    std::string piped;    // everything that came through the output pipe so far
     int exit_status = -2; // set once the child has been reaped; -1 when it did not exit normally
 };
 
@@ -40,6 +46,10 @@ PtyRun pty_start(const std::filesystem::path& cwd, const char* binary, const Pty
 // Reads until `shown` contains `text` (true) or the child closes the
 // terminal or `timeout_ms` passes (false).
 bool pty_wait_for(PtyRun& run, std::string_view text, int timeout_ms = 10000);
+
+// Reads the output pipe until `piped` contains `text` (true), or the pipe
+// is closed or `timeout_ms` passes (false). Only with output_to_pipe.
+bool pty_wait_for_output(PtyRun& run, std::string_view text, int timeout_ms = 10000);
 
 // Types `keys` at the terminal.
 void pty_type(PtyRun& run, std::string_view keys);
