@@ -364,7 +364,7 @@ void no_chain_over_the_bound(const Conversion& run)
 }
 
 // Blocks of the longest values, their signs at random: statements of 65 to
-// 80 bytes, which meet the end of the writer's 64 KiB buffer at every offset.
+// 80 bytes, which meet the end of the writer's 64 KiB buffer at many offsets.
 // With its sign a value text of 19 nines is 20 characters, too long for the
 // word: that word is absent, and a block without any writes nothing.
 constexpr int long_statement_blocks = 6000;

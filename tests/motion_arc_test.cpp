@@ -409,6 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
         // both angles are measured from half a turn: at these radii a change
         // in the last digit of pi moves chain points.
         ArcFileCase{"counter_clockwise_arc_of_500_mm_in_quadrant_2", "G03 X-13197 Y-16535 I31597 J38751\n"},
+        ArcFileCase{"counter_clockwise_arc_of_669_mm_in_quadrant_2", "G03 X-34116 Y-39679 I29636 J59987\n"},
         ArcFileCase{"counter_clockwise_arc_of_715_mm_in_quadrant_3", "G03 X34171 Y-12856 I41415 J58240\n"},
         ArcFileCase{"clockwise_arc_of_654_mm_in_quadrant_2", "G02 X28668 Y24879 I55377 J34855\n"},
         ArcFileCase{"clockwise_arc_of_459_mm_in_quadrant_3", "G02 X-37017 Y29250 I5890 J45502\n"}),
