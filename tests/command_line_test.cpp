@@ -160,8 +160,9 @@ TEST(BatchConsole, BlockMessagesAreDiagnosticsWithTheirLines)
     dir.write("P.TXT", messages_program);
     CommandRun run = run_command(dir.path, {"-c", "1", "-t", "T", "-s", "0,0,0", "P.TXT"});
     EXPECT_EQ(run.exit_status, 3);
-    EXPECT_EQ(run.err, cp866("P.TXT:1: Неверно задана подача!\n"
-                             "P.TXT:2:99: WARNING!: в UP есть G18(XZ)-файл P_t.dat использовать нельзя!)\n"
+    EXPECT_EQ(run.err, cp866("P.TXT:1: Неверно задана подача! F250 не в диапазонах H33: 0, 300 < F <= 4000, F > 4300\n"
+                             "P.TXT:2:99: WARNING!: в UP есть G18(XZ)-файл P_t.dat использовать нельзя!) "
+                             "Кадр: G18 G02 X100 Z100 I50\n"
                              "P.TXT:3: Ошибка!!! Полная окружность: G17 G02 X0 Y0 I500 "
                              "Удалите данный кадр из UP-программы!!!\n"));
     EXPECT_EQ(run.out, cp866("Файл P_t.dat записан на диск!\n"));

@@ -60,9 +60,10 @@ TEST(DiagnosticPlaces, AreTheSameInTheConverterAndBothCheckers)
     EXPECT_EQ(converted.exit_status, 3);
     EXPECT_EQ(places(converted.err, "L.TXT"), (std::vector<std::string>{"L.TXT:2:99:", "L.TXT:3:"}));
     // The message on the rest of the long line, whole: the place, then the
-    // converter's warning.
+    // converter's warning and the text of the block it is about.
     EXPECT_EQ(converted.err.substr(0, converted.err.find('\n')),
-              "L.TXT:2:99: WARNING!: " + cp866("в UP есть G18(XZ)-файл L_t.dat использовать нельзя!)"));
+              "L.TXT:2:99: WARNING!: " +
+                  cp866("в UP есть G18(XZ)-файл L_t.dat использовать нельзя!) Кадр: G18 G02 X100 Z100 I50"));
 
     const CommandRun checked = run_command(dir.path, {"--program", "L.TXT", "L_t.dat"}, "", CLVIEW_BINARY);
     EXPECT_EQ(places(checked.out, "L.TXT"), (std::vector<std::string>{"L.TXT:2:99:", "L.TXT:3:", "L.TXT:2:99:"}));

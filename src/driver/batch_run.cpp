@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "driver/batch_output_name.h"
 #include "driver/convert_file.h"
 #include "driver/run_conversion.h"
 #include "platform/cores.h"
@@ -31,7 +32,7 @@ fs::path place_of(const std::string& name)
 // Nothing may be lost: two inputs that would write one output file, or an
 // output file that is one of the inputs (the same file, by whatever name or
 // link), refuse the whole run before any file is written.
-bool outputs_clash(const std::vector<std::string>& files)
+bool outputs_clash(const std::vector<std::string>& files, const std::string& output_dir)
 {
     std::map<FileIdentity, std::size_t> inputs;
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -41,8 +42,9 @@ bool outputs_clash(const std::vector<std::string>& files)
     std::map<fs::path, std::size_t> writers;
     bool clash = false;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::string output = output_name_of(files[i]);
-        if (output.empty()) continue; // refused for its length anyway
+        const BatchOutputName named = batch_output_name(files[i], output_dir);
+        if (named.naming != OutputNaming::named) continue; // refused on its own anyway
+        const std::string& output = named.name;
         auto [writer, first] = writers.emplace(place_of(output), i);
         if (!first) {
             std::fprintf(stderr, "nc2cl: %s and %s would both write %s; nothing was converted\n",
@@ -107,9 +109,9 @@ std::size_t job_count(const CommandLine& line)
 ExitStatus run_batch(const CommandLine& line)
 {
     const std::vector<std::string>& files = line.files;
-    if (outputs_clash(files)) return ExitStatus::failed;
+    if (outputs_clash(files, line.output_dir)) return ExitStatus::failed;
 
-    const FileAnswers answers{line.controller, line.tool, line.start_x, line.start_y, line.start_z};
+    const FileAnswers answers{line.controller, line.tool, line.start_x, line.start_y, line.start_z, line.output_dir};
     const TextRecoder out = platform_text_recoder(stdout, NameSource::command_line);
     const TextRecoder err = platform_text_recoder(stderr, NameSource::command_line);
     std::atomic<long> blocks{0};

@@ -1,7 +1,9 @@
 #include "driver/command_line.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "options/option_table.h"
 #include "options/reply_text.h"
@@ -51,7 +53,23 @@ bool read_jobs(std::string_view text, int& jobs)
     return true;
 }
 
-enum NcOption { option_help, option_version, option_controller, option_tool, option_start, option_jobs };
+// The outputs go into a directory that is there: a mistyped one would
+// otherwise refuse every file in turn.
+bool is_directory(const std::string& name)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(name, error);
+}
+
+enum NcOption {
+    option_help,
+    option_version,
+    option_controller,
+    option_tool,
+    option_start,
+    option_jobs,
+    option_output_dir
+};
 
 constexpr OptionName options[] = {
     {option_help, "help", 'h', false},
@@ -60,6 +78,7 @@ constexpr OptionName options[] = {
     {option_tool, "tool", 't', true},
     {option_start, "start", 's', true},
     {option_jobs, "jobs", 'j', true},
+    {option_output_dir, "output-dir", 'o', true},
 };
 
 } // namespace
@@ -122,6 +141,11 @@ CommandLine parse_command_line(int argc, const char* const* argv)
             taken = read_jobs(arg.value, line.jobs) ||
                     usage(line, name + " takes a number of jobs from 1 to 9999, not " + given);
             break;
+        case option_output_dir:
+            line.output_dir = std::string(arg.value);
+            taken = (!line.output_dir.empty() && is_directory(line.output_dir)) ||
+                    usage(line, name + " takes a directory that exists, not " + given);
+            break;
         }
         if (!taken) return line;
     }
@@ -149,20 +173,23 @@ CommandLine parse_command_line(int argc, const char* const* argv)
 const char* usage_text()
 {
     return "Usage: nc2cl\n"
-           "       nc2cl --controller H33|H55 --tool NAME --start X,Y,Z [--jobs N] FILE...\n"
+           "       nc2cl --controller H33|H55 --tool NAME --start X,Y,Z [--jobs N]\n"
+           "             [--output-dir DIR] FILE...\n"
            "\n"
            "Converts NC part programs of the H33 and H55 controllers into cutter-location\n"
-           "files: PART1.TXT gives PART1_t.dat (the name up to its first dot, then _t.dat),\n"
-           "in the working directory.\n"
+           "files: PART1.TXT gives PART1_t.dat (the name up to its first dot, then _t.dat).\n"
            "\n"
            "Without arguments nc2cl asks for the file, the controller, the tool and the\n"
-           "start point. With the answers given as options it converts every FILE with\n"
-           "them, several at once, and asks nothing:\n"
+           "start point, and writes the file in the working directory. With the answers\n"
+           "given as options it converts every FILE with them, several at once, and asks\n"
+           "nothing; scripts should use this form. Each output is named after the file's\n"
+           "own name and written beside it (many/P01.TXT gives many/P01_t.dat), or in DIR:\n"
            "\n"
            "  -c, --controller H33|H55  the controller (1 or 2, as in the dialogue's menu)\n"
            "  -t, --tool NAME           the tool name written to TOOLNO/ (up to 39 characters)\n"
            "  -s, --start X,Y,Z         the start point in millimetres, written to FROM/\n"
            "  -j, --jobs N              files converted at once (default: one per core)\n"
+           "  -o, --output-dir DIR      the outputs in DIR, a directory that exists\n"
            "  -h, --help                this text\n"
            "      --version             the name and version\n"
            "\n"

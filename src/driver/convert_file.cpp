@@ -5,6 +5,7 @@
 
 #include "conversion/block_loop.h"
 #include "conversion/conversion_start.h"
+#include "driver/batch_output_name.h"
 #include "driver/run_conversion.h"
 #include "platform/files.h"
 #include "record/console_texts.h"
@@ -16,6 +17,7 @@ namespace {
 struct BlockCount {
     std::atomic<long>* total;
     long pending;
+    long seen; // blocks of this part program
 };
 
 constexpr long count_batch = 4096;
@@ -23,6 +25,7 @@ constexpr long count_batch = 4096;
 void count_block(void* context, const ConversionState&)
 {
     BlockCount& count = *static_cast<BlockCount*>(context);
+    ++count.seen;
     if (++count.pending == count_batch) {
         count.total->fetch_add(count.pending, std::memory_order_relaxed);
         count.pending = 0;
@@ -49,19 +52,6 @@ bool fill_input_name(ConversionState& state, const std::string& input_name)
 
 } // namespace
 
-std::string output_name_of(const std::string& input_name)
-{
-    // Only the names of the record are needed.
-    static thread_local std::unique_ptr<ConversionState> names;
-    if (names == nullptr) names = std::make_unique<ConversionState>();
-    ConversionState& state = *names;
-    std::memset(state.input_name, 0, sizeof state.input_name);
-    std::memset(state.base_name, 0, sizeof state.base_name);
-    if (!fill_input_name(state, input_name)) return {};
-    derive_output_name(state);
-    return state.output_name;
-}
-
 FileOutcome convert_file(const std::string& input_name, const FileAnswers& answers, TextRecoder out, TextRecoder err,
                          std::atomic<long>& blocks_done)
 {
@@ -78,13 +68,19 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
         refuse(closing, input_name, msg_input_name_too_long);
         return outcome;
     }
+    const BatchOutputName output_name = batch_output_name(input_name, answers.output_dir);
+    if (output_name.naming != OutputNaming::named) {
+        refuse(closing, input_name,
+               output_name.naming == OutputNaming::too_long ? msg_output_name_too_long : msg_no_output_name);
+        return outcome;
+    }
     std::FILE* input = platform_open_for_reading(state->input_name, NameSource::command_line);
     if (input == nullptr) {
         refuse(closing, input_name, msg_input_not_found);
         return outcome;
     }
     text_input_attach(state->input_file, input);
-    derive_output_name(*state);
+    std::memcpy(state->output_name, output_name.name.c_str(), output_name.name.size() + 1);
     std::FILE* output = platform_create_for_writing(state->output_name, NameSource::command_line);
     if (output == nullptr) {
         refuse(closing, state->output_name, msg_output_not_written);
@@ -98,7 +94,7 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
     set_start_point(*state, answers.start_x, answers.start_y, answers.start_z);
     write_opening_statements(*state);
 
-    BlockCount count{&blocks_done, 0};
+    BlockCount count{&blocks_done, 0, 0};
     const BlockWatch watch{&count, nullptr, count_block};
     const ProgramEnd end = convert_program(*state, &watch);
     blocks_done.fetch_add(count.pending, std::memory_order_relaxed);
@@ -106,6 +102,11 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
     case ProgramEnd::written: break;
     case ProgramEnd::read_failed: refuse(closing, input_name, msg_input_read_error); return outcome;
     case ProgramEnd::write_failed: refuse(closing, state->output_name, msg_output_not_written); return outcome;
+    }
+    // A file of no block holds no move: rarely what was meant.
+    if (count.seen == 0) {
+        refuse(state->console, input_name, msg_no_block);
+        ++state->block_messages;
     }
     console_text(closing, text_on_one_line(msg_file_written_before_name));
     console_bytes(closing, state->output_name);

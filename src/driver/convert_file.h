@@ -13,6 +13,7 @@ struct FileAnswers {
     int controller;
     std::string tool; // at most 39 characters
     float start_x, start_y, start_z;
+    std::string output_dir; // empty: each output beside its input
 };
 
 struct FileOutcome {
@@ -21,12 +22,9 @@ struct FileOutcome {
     std::string diagnostics;               // block messages for standard error, NAME:LINE[:COLUMN]: one per line
 };
 
-// Converts the part program `input_name` into the file its name gives.
+// Converts the part program `input_name` into the file its name gives
+// (batch_output_name).
 // `out` and `err` recode the converter's texts for the streams the lines
 // will be shown on; `blocks_done` counts blocks as they are converted.
 FileOutcome convert_file(const std::string& input_name, const FileAnswers& answers, TextRecoder out, TextRecoder err,
                          std::atomic<long>& blocks_done);
-
-// The output name of an input name, by the dialogue's rule; empty for a
-// name of 80 characters or more, which the dialogue refuses.
-std::string output_name_of(const std::string& input_name);

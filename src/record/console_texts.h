@@ -93,3 +93,36 @@ inline constexpr std::string_view msg_bad_controller =
 // Неверно задана координата! Введите число.\n
 inline constexpr std::string_view msg_bad_coordinate =
     "\x8d\xa5\xa2\xa5\xe0\xad\xae \xa7\xa0\xa4\xa0\xad\xa0 \xaa\xae\xae\xe0\xa4\xa8\xad\xa0\xe2\xa0! \x82\xa2\xa5\xa4\xa8\xe2\xa5 \xe7\xa8\xe1\xab\xae.\n";
+
+// Why a part program named in the batch form or typed at a terminal cannot
+// be opened, and names the batch form cannot use.
+
+//  Входной файл - это каталог!\n
+inline constexpr std::string_view msg_input_is_a_directory =
+    " \x82\xe5\xae\xa4\xad\xae\xa9 \xe4\xa0\xa9\xab - \xed\xe2\xae \xaa\xa0\xe2\xa0\xab\xae\xa3!\n";
+
+//  Нет доступа к входному файлу!\n
+inline constexpr std::string_view msg_input_not_readable =
+    " \x8d\xa5\xe2 \xa4\xae\xe1\xe2\xe3\xaf\xa0 \xaa \xa2\xe5\xae\xa4\xad\xae\xac\xe3 \xe4\xa0\xa9\xab\xe3!\n";
+
+//  Из имени входного файла не получается имя выходного!\n
+inline constexpr std::string_view msg_no_output_name =
+    " \x88\xa7 \xa8\xac\xa5\xad\xa8 \xa2\xe5\xae\xa4\xad\xae\xa3\xae \xe4\xa0\xa9\xab\xa0 \xad\xa5 \xaf\xae\xab\xe3\xe7\xa0\xa5\xe2\xe1\xef \xa8\xac\xef "
+    "\xa2\xeb\xe5\xae\xa4\xad\xae\xa3\xae!\n";
+
+//  Слишком длинное имя выходного файла!\n
+inline constexpr std::string_view msg_output_name_too_long =
+    " \x91\xab\xa8\xe8\xaa\xae\xac \xa4\xab\xa8\xad\xad\xae\xa5 \xa8\xac\xef \xa2\xeb\xe5\xae\xa4\xad\xae\xa3\xae \xe4\xa0\xa9\xab\xa0!\n";
+
+// В UP-программе нет ни одного кадра!\n
+inline constexpr std::string_view msg_no_block =
+    "\x82 UP-\xaf\xe0\xae\xa3\xe0\xa0\xac\xac\xa5 \xad\xa5\xe2 \xad\xa8 \xae\xa4\xad\xae\xa3\xae \xaa\xa0\xa4\xe0\xa0!\n";
+
+// The one-line block messages of the batch form say what the block holds.
+
+//  не в диапазонах H33: 0, 300 < F <= 4000, F > 4300
+inline constexpr std::string_view msg_feed_code_bands =
+    " \xad\xa5 \xa2 \xa4\xa8\xa0\xaf\xa0\xa7\xae\xad\xa0\xe5 H33: 0, 300 < F <= 4000, F > 4300";
+
+//  Кадр:
+inline constexpr std::string_view msg_block_before_text = " \x8a\xa0\xa4\xe0:";
