@@ -3,7 +3,9 @@
 // the end; and what a script gets when its replies come from a pipe.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/case_name.h"
 #include "support/expected_console.h"
@@ -116,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(Replies, TypingSlips,
 
 // A script run from an interactive shell: the replies come from a pipe, the
 // terminal is still there. Nobody will press a key, so the run ends at once,
-// and the replies are read as they come.
+// and the replies are read as they come; the one a terminal would refuse is
+// named on standard error, and the run ends with status 3.
 TEST(DialogueFromAPipe, NeverWaitsForAKeyEvenWithATerminal)
 {
     ScratchDir dir;
@@ -126,8 +129,11 @@ TEST(DialogueFromAPipe, NeverWaitsForAKeyEvenWithATerminal)
     options.piped_input = "P.TXT 2 T5 10,0,20\n";
     PtyRun run = pty_start(dir.path, NC2CL_BINARY, options);
     EXPECT_TRUE(pty_exits_within(run, 20000));
-    EXPECT_EQ(pty_finish(run), 0);
-    EXPECT_EQ(run.shown, completed_console("P_t.dat"));
+    EXPECT_EQ(pty_finish(run), 3);
+    EXPECT_EQ(run.shown, cp866(asks_input_name + asks_controller + asks_tool + asks_start_point) + "x=" +
+                             "nc2cl: x= was answered '10,0,20', not one number: a terminal would ask again; "
+                             "look at the file\n" +
+                             "y=z=" + closing_lines("P_t.dat"));
     // Read as a script's replies always were: 10, then ",0,20" is no number;
     // positions are written moved 0.005 toward zero, so 11 reads 10.99.
     EXPECT_EQ(dir.read("P_t.dat"), cl_opening("T5", "10.00,0.00,0.00") + "      GOTO/10.99,0.00,0.00\r\n" + cl_end);
@@ -175,7 +181,8 @@ TEST(DialogueAtATerminal, EveryPromptReachesAPipeBeforeItsReply)
     EXPECT_EQ(dir.read("P_t.dat"), part_file);
 }
 
-// Ctrl-D at the tool's question: the run ends there.
+// Ctrl-D at the tool's question: the run ends there, once the operator has
+// read why and pressed a key.
 TEST(DialogueAtATerminal, EndOfInputEndsTheRun)
 {
     ScratchDir dir;
@@ -185,10 +192,79 @@ TEST(DialogueAtATerminal, EndOfInputEndsTheRun)
     pty_type(run, "P.TXT 2\n");
     ASSERT_TRUE(pty_wait_for(run, asks_tool));
     pty_type(run, "\x04");
-    EXPECT_TRUE(pty_exits_within(run, 20000));
+    ASSERT_TRUE(pty_wait_for(run, "клавишу!\n")) << run.shown;
+    EXPECT_FALSE(pty_exits_within(run, 300));
+    pty_type(run, "k");
     EXPECT_EQ(pty_finish(run), 1);
-    EXPECT_EQ(run.shown, asks_input_name + asks_controller + asks_tool + " Ввод прерван: нет ответа на вопрос!\n");
+    EXPECT_EQ(run.shown, asks_input_name + asks_controller + asks_tool + " Ввод прерван: нет ответа на вопрос!\n" +
+                             "Для продолжения нажмите любую клавишу!\n");
     EXPECT_EQ(dir.read("P_t.dat"), "");
+}
+
+// A mistyped name is named and asked again, the rest of its line dropped;
+// the right name then converts as usual.
+TEST(DialogueAtATerminal, ANameThatLeadsToNoProgramIsAskedAgain)
+{
+    ScratchDir dir;
+    dir.write("P.TXT", part);
+    PtyRun run = start_at_terminal(dir, "LANG=C.UTF-8");
+    ASSERT_TRUE(pty_wait_for(run, "ФАЙЛА:\n"));
+    pty_type(run, "P.TX 2 T5\n");
+    ASSERT_TRUE(pty_wait_for(run, "P.TX\n" + asks_input_name)) << run.shown;
+    pty_type(run, std::string(80, 'L') + " 2\n");
+    ASSERT_TRUE(pty_wait_for(run, "файла!\n" + asks_input_name)) << run.shown;
+    pty_type(run, "P.TXT 2 T5 10 0 20\n");
+    ASSERT_TRUE(pty_wait_for(run, "клавишу!\n")) << run.shown;
+    pty_type(run, "k");
+    EXPECT_EQ(pty_finish(run), 0);
+    EXPECT_EQ(run.shown, asks_input_name + " Входной файл не найден! P.TX\n" + asks_input_name +
+                             " Слишком длинное имя входного файла!\n" + utf8_prompts() +
+                             "x=y=z=" + utf8_closing("P_t.dat"));
+    EXPECT_EQ(dir.read("P_t.dat"), part_file);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"P.TXT", "P_t.dat"}));
+}
+
+// A failure at a terminal ends, like a success, with the key press: the
+// operator reads why before the window closes.
+TEST(DialogueAtATerminal, AFailureWaitsForAKeyToo)
+{
+    ScratchDir dir;
+    dir.write("P.TXT", part);
+    std::filesystem::create_directory(dir.path / "P_t.dat"); // the output cannot be created
+    PtyRun run = start_at_terminal(dir, "LANG=C.UTF-8");
+    ASSERT_TRUE(pty_wait_for(run, "ФАЙЛА:\n"));
+    pty_type(run, "P.TXT\n");
+    ASSERT_TRUE(pty_wait_for(run, "клавишу!\n")) << run.shown;
+    EXPECT_FALSE(pty_exits_within(run, 300));
+    pty_type(run, "k");
+    EXPECT_EQ(pty_finish(run), 1);
+    EXPECT_EQ(run.shown,
+              asks_input_name + "Не может записать выходной файл !\nДля продолжения нажмите любую клавишу!\n");
+}
+
+// nc2cl | tee log: the replies are typed, the console goes to a pipe; every
+// prompt must be through the pipe before its reply is read.
+TEST(DialogueAtATerminal, EveryPromptPassesAPipeBeforeItsReplyIsRead)
+{
+    ScratchDir dir;
+    dir.write("P.TXT", part);
+    PtyOptions options;
+    options.environment = {"LANG=C.UTF-8"};
+    options.args = {"-c", std::string("exec ") + NC2CL_BINARY + " | cat"};
+    PtyRun run = pty_start(dir.path, "/bin/sh", options);
+    const std::string prompts[] = {asks_input_name, asks_controller, asks_tool, asks_start_point + "x=", "y=", "z="};
+    const char* replies[] = {"P.TXT\n", "2\n", "T5\n", "10\n", "0\n", "20\n"};
+    std::string expected;
+    for (int i = 0; i < 6; ++i) {
+        expected += cp866(prompts[i]);
+        ASSERT_TRUE(pty_wait_for(run, expected)) << i << ": " << run.shown;
+        pty_type(run, replies[i]);
+    }
+    ASSERT_TRUE(pty_wait_for(run, expected + closing_lines("P_t.dat"))) << run.shown;
+    pty_type(run, "k");
+    EXPECT_EQ(pty_finish(run), 0);
+    EXPECT_EQ(run.shown, completed_console("P_t.dat"));
+    EXPECT_EQ(dir.read("P_t.dat"), part_file);
 }
 
 } // namespace

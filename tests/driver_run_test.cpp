@@ -96,6 +96,9 @@ struct ReplyCase {
     const char* tool;        // as written after TOOLNO/
     const char* from;        // as written after FROM/
     const char* feed_of_512; // what F512 is written as: decoded (H33) or not
+    // 3 when a reply is one a terminal would refuse: read as it comes, named
+    // on standard error, and the file must be looked at.
+    int exit_status = 0;
 };
 
 class PendingReplies : public ::testing::TestWithParam<ReplyCase> {};
@@ -106,7 +109,7 @@ TEST_P(PendingReplies, AreTakenByTheNextQuestion)
     ScratchDir dir;
     dir.write("P.TXT", "F512\n");
     BinaryRun run = run_binary(dir.path, std::string("P.TXT") + c.replies);
-    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.exit_status, c.exit_status);
     EXPECT_EQ(run.console, completed_console("P_t.dat"));
     EXPECT_EQ(dir.read("P_t.dat"), cl_opening(c.tool, c.from) + "      FEDRAT/" + c.feed_of_512 + "\r\n" + cl_end);
 }
@@ -122,26 +125,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReplyCase{"all_on_one_line", " 2 T5 -10 0 5", "T5", "-10.00,0.00,5.00", "512.0"},
         ReplyCase{"one_per_line_with_blank_lines", "\n\n2\n\nT5\n1.5\n-2.25\n\n3\n", "T5", "1.50,-2.25,3.00", "512.0"},
-        ReplyCase{"word_at_the_menu_becomes_the_tool", "\nT9\n1 2 3\n", "T9", "1.00,2.00,3.00", "12.0"},
-        ReplyCase{"word_at_x_leaves_all_coordinates", " 2 T5 abc 4 5", "T5", "0.00,0.00,0.00", "512.0"},
-        ReplyCase{"number_ends_where_it_stops_forming", " 2x 7 8 9", "x", "7.00,8.00,9.00", "512.0"},
-        ReplyCase{"controller_3_acts_like_2", " 3 T5 0 0 0", "T5", "0.00,0.00,0.00", "512.0"},
+        ReplyCase{"word_at_the_menu_becomes_the_tool", "\nT9\n1 2 3\n", "T9", "1.00,2.00,3.00", "12.0", 3},
+        ReplyCase{"word_at_x_leaves_all_coordinates", " 2 T5 abc 4 5", "T5", "0.00,0.00,0.00", "512.0", 3},
+        ReplyCase{"number_ends_where_it_stops_forming", " 2x 7 8 9", "x", "7.00,8.00,9.00", "512.0", 3},
+        ReplyCase{"controller_3_acts_like_2", " 3 T5 0 0 0", "T5", "0.00,0.00,0.00", "512.0", 3},
         ReplyCase{"plus_sign_and_exponent", " +1 T5 1e2 +.5 -2.5E-1", "T5", "100.00,0.50,-0.25", "12.0"},
-        ReplyCase{"e_without_digits_stays_pending", " 2 T5 1.5e+ 3 4", "T5", "1.50,0.00,0.00", "512.0"},
-        ReplyCase{"inf_nan_and_hex_are_no_numbers", " 2 T5 inf nan 0x10", "T5", "0.00,0.00,0.00", "512.0"},
-        ReplyCase{"float_overflow_is_consumed_and_ignored", " 2 T5 1e39 -4e38 7", "T5", "0.00,0.00,7.00", "512.0"},
-        ReplyCase{"int_overflow_is_consumed_and_ignored", " 99999999999 T5 1 1 1", "T5", "1.00,1.00,1.00", "12.0"},
+        ReplyCase{"e_without_digits_stays_pending", " 2 T5 1.5e+ 3 4", "T5", "1.50,0.00,0.00", "512.0", 3},
+        ReplyCase{"inf_nan_and_hex_are_no_numbers", " 2 T5 inf nan 0x10", "T5", "0.00,0.00,0.00", "512.0", 3},
+        ReplyCase{"float_overflow_is_consumed_and_ignored", " 2 T5 1e39 -4e38 7", "T5", "0.00,0.00,7.00", "512.0", 3},
+        ReplyCase{"int_overflow_is_consumed_and_ignored", " 99999999999 T5 1 1 1", "T5", "1.00,1.00,1.00", "12.0", 3},
         // The ends of the int range are numbers (and act like 2); one beyond is ignored.
-        ReplyCase{"lowest_int_is_a_controller_number", " -2147483648 T5 1 1 1", "T5", "1.00,1.00,1.00", "512.0"},
-        ReplyCase{"highest_int_is_a_controller_number", " 2147483647 T5 1 1 1", "T5", "1.00,1.00,1.00", "512.0"},
-        ReplyCase{"one_below_the_int_range_is_ignored", " -2147483649 T5 1 1 1", "T5", "1.00,1.00,1.00", "12.0"},
-        ReplyCase{"one_above_the_int_range_is_ignored", " 2147483648 T5 1 1 1", "T5", "1.00,1.00,1.00", "12.0"},
+        ReplyCase{"lowest_int_is_a_controller_number", " -2147483648 T5 1 1 1", "T5", "1.00,1.00,1.00", "512.0", 3},
+        ReplyCase{"highest_int_is_a_controller_number", " 2147483647 T5 1 1 1", "T5", "1.00,1.00,1.00", "512.0", 3},
+        ReplyCase{"one_below_the_int_range_is_ignored", " -2147483649 T5 1 1 1", "T5", "1.00,1.00,1.00", "12.0", 3},
+        ReplyCase{"one_above_the_int_range_is_ignored", " 2147483648 T5 1 1 1", "T5", "1.00,1.00,1.00", "12.0", 3},
         // A negative controller number is that number: not H33, so feeds are written as they stand.
-        ReplyCase{"controller_minus_1_acts_like_2", " -1 T1 0 0 0", "T1", "0.00,0.00,0.00", "512.0"},
+        ReplyCase{"controller_minus_1_acts_like_2", " -1 T1 0 0 0", "T1", "0.00,0.00,0.00", "512.0", 3},
         // An exponent beyond what any number can use is out of range, however many digits: it never wraps round
         // to a small one (this one is 3 more than five times 2^64).
         ReplyCase{"exponent_of_20_digits_is_out_of_range", " 1 T1 1e92233720368547758083 4 5", "T1", "0.00,4.00,5.00",
-                  "12.0"},
+                  "12.0", 3},
         ReplyCase{"cr_lf_replies", "\r\n2\r\nT5\r\n1\r\n2\r\n3\r\n", "T5", "1.00,2.00,3.00", "512.0"},
         ReplyCase{"vertical_tabs_between_replies", "\v2\vT\v1\v2\v3", "T", "1.00,2.00,3.00", "512.0"},
         // Nearest to the float 0.125 (written 0.13); cut after eight digits

@@ -15,6 +15,9 @@ struct DispatchCase {
     std::string program;
     std::string body;     // statements between FROM and FINI
     std::string messages; // block messages on the console, UTF-8
+    // A piped reply a terminal would refuse (a controller not on the menu)
+    // is taken as it comes, but the file then needs a look too.
+    bool reply_refused_at_a_terminal = false;
 };
 
 class MotionDispatch : public ::testing::TestWithParam<DispatchCase> {};
@@ -23,7 +26,8 @@ TEST_P(MotionDispatch, WritesTheBlockStatements)
 {
     const DispatchCase& c = GetParam();
     Conversion run = convert(c.program, c.replies);
-    EXPECT_EQ(run.exit_status, c.messages.empty() ? 0 : 3); // 3: the file needs a look
+    const bool needs_a_look = !c.messages.empty() || c.reply_refused_at_a_terminal;
+    EXPECT_EQ(run.exit_status, needs_a_look ? 3 : 0); // 3: the file needs a look
     EXPECT_EQ(run.file, cl_opening("T", c.from) + c.body + cl_end);
     EXPECT_EQ(run.console, completed_console("PART1_t.dat", cp866(c.messages)));
 }
@@ -40,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"feed_then_point_h33", "1 T 0 0 0", "0.00,0.00,0.00", "X100 F512\n",
                      "      FEDRAT/12.0\r\n      GOTO/1.00,0.00,0.00\r\n", ""},
         DispatchCase{"feed_then_point_other_controller", "7 T 0 0 0", "0.00,0.00,0.00", "X100 F512\n",
-                     "      FEDRAT/512.0\r\n      GOTO/1.00,0.00,0.00\r\n", ""},
+                     "      FEDRAT/512.0\r\n      GOTO/1.00,0.00,0.00\r\n", "", true},
         DispatchCase{"worked_example_on_h33", "1 T 0 0 20", "0.00,0.00,20.00", "G01 X500 Y300 F250\nX250 Y-100\n",
                      "      FEDRAT/250.0\r\n      GOTO/5.00,3.00,20.00\r\n      GOTO/7.50,2.00,20.00\r\n", bad_feed},
         DispatchCase{"zero_feed_codes", "1 T 0 0 0", "0.00,0.00,0.00", "F0\nF-0\nF-\n",

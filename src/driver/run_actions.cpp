@@ -18,5 +18,6 @@ void wait_for_key(void*) { platform_wait_for_key(); }
 RunActions system_run_actions()
 {
     return {nullptr,      open_part_program,           create_cl_file,
-            wait_for_key, platform_is_terminal(stdin), platform_text_recoder(stdout, NameSource::typed)};
+            wait_for_key, platform_is_terminal(stdin), platform_text_recoder(stdout, NameSource::typed),
+            stderr};
 }

@@ -1,6 +1,7 @@
 #include "driver/run_conversion.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "conversion/block_loop.h"
@@ -19,19 +20,53 @@ void ask(ConversionState& state, std::string_view prompt)
 }
 
 // An operator at a terminal gets a question asked again after a slip; a
-// script's replies are taken as they come, pending text and all.
+// script's replies are taken as they come, pending text and all, and a reply
+// the terminal would have refused is named on standard error.
 struct Dialogue {
     ConversionState& state;
     bool typed_at_terminal;
+    std::FILE* notes;
+    bool replies_noted;  // a script's reply was named: the run ends with status 3
+    bool pending_noted;  // the reply still pending was named already
+    std::string pending; // the reply about to be read, from a script
 };
+
+// What a script's reply was meant to answer, for its note.
+struct ReplyQuestion {
+    const char* asked;    // "the controller menu", "x="
+    const char* expected; // "1 or 2", "one number"
+};
+
+// Before a numeric reply is read from a script: its text, to name it.
+void look_at_reply(Dialogue& dialogue)
+{
+    if (!dialogue.typed_at_terminal) dialogue.pending = peek_reply_word(dialogue.state.console_in, 40);
+}
 
 // A typed reply that is not wholly a number (10,0,20 or x=10) would give a
 // wrong file; at a terminal it is refused: the rest of the line is dropped
-// and the operator told what is expected.
-bool refuse_slip(Dialogue& dialogue, ReplyNumber reading, bool in_range, std::string_view message)
+// and the operator told what is expected. A script's reply is read as it
+// always was, but named, so that the file is looked at before it is used.
+bool refuse_slip(Dialogue& dialogue, ReplyNumber reading, bool in_range, std::string_view message,
+                 const ReplyQuestion& question)
 {
-    if (!dialogue.typed_at_terminal || reading == ReplyNumber::input_ended) return false;
-    if (reading == ReplyNumber::taken && in_range && reply_ends_here(dialogue.state.console_in)) return false;
+    if (reading == ReplyNumber::input_ended) return false;
+    const bool slip = reading != ReplyNumber::taken || !in_range || !reply_ends_here(dialogue.state.console_in);
+    if (!dialogue.typed_at_terminal) {
+        const bool named_already = reading == ReplyNumber::no_number && dialogue.pending_noted;
+        if (slip && !named_already && dialogue.notes != nullptr) {
+            std::fprintf(dialogue.notes,
+                         "nc2cl: %s was answered '%s', not %s: a terminal would ask again; "
+                         "look at the file\n",
+                         question.asked, dialogue.pending.c_str(), question.expected);
+            std::fflush(dialogue.notes);
+        }
+        dialogue.replies_noted = dialogue.replies_noted || slip;
+        // What is left of a named reply goes on to the next question: named once.
+        dialogue.pending_noted = slip && !reply_ends_here(dialogue.state.console_in);
+        return false;
+    }
+    if (!slip) return false;
     discard_typed_line(dialogue.state.console_in);
     ask(dialogue.state, message);
     return true;
@@ -44,10 +79,11 @@ bool read_controller(Dialogue& dialogue, int& controller)
     ConversionState& state = dialogue.state;
     for (;;) {
         ask(state, prompt_controller);
+        look_at_reply(dialogue);
         int typed = controller;
         const ReplyNumber reading = read_reply_int(state.console_in, typed);
         const bool known = typed == controller_h33 || typed == controller_h55;
-        if (refuse_slip(dialogue, reading, known, msg_bad_controller)) continue;
+        if (refuse_slip(dialogue, reading, known, msg_bad_controller, {"the controller menu", "1 or 2"})) continue;
         if (reading == ReplyNumber::input_ended) return false;
         if (reading == ReplyNumber::taken) controller = typed;
         return true;
@@ -55,13 +91,16 @@ bool read_controller(Dialogue& dialogue, int& controller)
 }
 
 // One start coordinate after its prompt; false when the input ended before it.
-bool read_coordinate(Dialogue& dialogue, std::string_view prompt, float& value)
+bool read_coordinate(Dialogue& dialogue, const char* prompt, float& value)
 {
     for (;;) {
         ask(dialogue.state, prompt);
+        look_at_reply(dialogue);
         float typed = value;
         const ReplyNumber reading = read_reply_float(dialogue.state.console_in, typed);
-        if (refuse_slip(dialogue, reading, true, msg_bad_coordinate)) continue;
+        const char* expected =
+            reading == ReplyNumber::out_of_range ? "a number that fits single precision" : "one number";
+        if (refuse_slip(dialogue, reading, true, msg_bad_coordinate, {prompt, expected})) continue;
         if (reading == ReplyNumber::input_ended) return false;
         if (reading == ReplyNumber::taken) value = typed;
         return true;
@@ -82,15 +121,62 @@ bool read_start_point(Dialogue& dialogue)
     return true;
 }
 
+// At a terminal every ending waits for a key, a failure's too: the last
+// words stay readable, also in a window that closes when the run ends.
+ExitStatus end_run(Dialogue& dialogue, const RunActions& actions, ExitStatus status)
+{
+    if (dialogue.typed_at_terminal) {
+        ask(dialogue.state, msg_press_any_key);
+        actions.wait_for_key(actions.context);
+    }
+    return status;
+}
+
 // The input ended before a reply: nobody answered, so nothing is converted
 // and a file already created stays without FINI, so that it cannot pass for
 // a complete one.
-ExitStatus stop_at_end_of_input(ConversionState& state)
+ExitStatus stop_at_end_of_input(Dialogue& dialogue, const RunActions& actions)
 {
+    ConversionState& state = dialogue.state;
     ask(state, msg_input_ended);
     if (state.output_file.file != nullptr) cl_output_abandon(state.output_file);
     text_input_close(state.input_file);
-    return ExitStatus::failed;
+    return end_run(dialogue, actions, ExitStatus::failed);
+}
+
+// The part program's name, and the program opened into state.input_file; at
+// a terminal a name that is too long or leads to no program is named and
+// asked again. False when the run ends here; `status` then says how.
+bool open_part_program(Dialogue& dialogue, const RunActions& actions, ExitStatus& status)
+{
+    ConversionState& state = dialogue.state;
+    for (;;) {
+        ask(state, prompt_input_name);
+        bool name_cut = false;
+        if (!read_reply_word(state.console_in, state.input_name, sizeof state.input_name, name_cut)) {
+            status = stop_at_end_of_input(dialogue, actions);
+            return false;
+        }
+        std::FILE* input = name_cut ? nullptr : actions.open_input(actions.context, state.input_name);
+        if (input != nullptr) {
+            text_input_attach(state.input_file, input);
+            return true;
+        }
+        const std::string_view refusal = name_cut ? msg_input_name_too_long : msg_input_not_found;
+        if (!dialogue.typed_at_terminal) {
+            ask(state, refusal);
+            status = ExitStatus::failed;
+            return false;
+        }
+        console_text(state.console, text_on_one_line(refusal));
+        if (!name_cut) {
+            console_bytes(state.console, " ");
+            console_bytes(state.console, state.input_name);
+        }
+        console_bytes(state.console, "\n");
+        std::memset(state.input_name, 0, sizeof state.input_name);
+        discard_typed_line(state.console_in);
+    }
 }
 
 } // namespace
@@ -121,55 +207,47 @@ ExitStatus run_conversion(ConversionState& state, std::FILE* console_in, std::FI
     init_conversion_state(state);
     console_input_attach(state.console_in, console_in);
     console_attach(state.console, console_out, actions.recoder);
-    Dialogue dialogue{state, actions.typed_at_terminal};
+    Dialogue dialogue{state, actions.typed_at_terminal, actions.notes, false, false, {}};
 
-    ask(state, prompt_input_name);
-    bool name_cut = false;
-    if (!read_reply_word(state.console_in, state.input_name, sizeof state.input_name, name_cut)) {
-        return stop_at_end_of_input(state);
-    }
-    if (name_cut) {
-        ask(state, msg_input_name_too_long);
-        return ExitStatus::failed;
-    }
-    std::FILE* input = actions.open_input(actions.context, state.input_name);
-    if (input == nullptr) {
-        ask(state, msg_input_not_found);
-        return ExitStatus::failed;
-    }
-    text_input_attach(state.input_file, input);
+    ExitStatus status = ExitStatus::failed;
+    if (!open_part_program(dialogue, actions, status)) return status;
 
     derive_output_name(state);
     std::FILE* output = actions.open_output(actions.context, state.output_name);
     if (output == nullptr) {
         ask(state, msg_output_not_written);
         text_input_close(state.input_file);
-        return ExitStatus::failed;
+        return end_run(dialogue, actions, ExitStatus::failed);
     }
     cl_output_attach(state.output_file, output);
 
     int controller = state.controller;
-    if (!read_controller(dialogue, controller)) return stop_at_end_of_input(state);
+    if (!read_controller(dialogue, controller)) return stop_at_end_of_input(dialogue, actions);
     set_controller(state, controller);
 
     ask(state, prompt_tool_name);
     bool tool_cut = false; // a longer tool name is cut to its first 39 characters
     if (!read_reply_word(state.console_in, state.tool_name, sizeof state.tool_name, tool_cut)) {
-        return stop_at_end_of_input(state);
+        return stop_at_end_of_input(dialogue, actions);
     }
+    dialogue.pending_noted = false;
     // Nothing is handed to the file during the dialogue: the opening is
     // written whole once the start point is known, and replies that end
     // before it leave the header and TOOLNO/, as far as they went.
     if (!read_start_point(dialogue)) {
         write_opening_statements(state, OpeningStatements::up_to_tool);
-        return stop_at_end_of_input(state);
+        return stop_at_end_of_input(dialogue, actions);
     }
     write_opening_statements(state);
 
     switch (convert_program(state)) {
     case ProgramEnd::written: break;
-    case ProgramEnd::read_failed: ask(state, msg_input_read_error); return ExitStatus::failed;
-    case ProgramEnd::write_failed: ask(state, msg_output_not_written); return ExitStatus::failed;
+    case ProgramEnd::read_failed:
+        ask(state, msg_input_read_error);
+        return end_run(dialogue, actions, ExitStatus::failed);
+    case ProgramEnd::write_failed:
+        ask(state, msg_output_not_written);
+        return end_run(dialogue, actions, ExitStatus::failed);
     }
     console_text(state.console, msg_file_written_before_name);
     console_bytes(state.console, state.output_name);
@@ -177,5 +255,5 @@ ExitStatus run_conversion(ConversionState& state, std::FILE* console_in, std::FI
     ask(state, msg_press_any_key);
     // Nobody is there to press a key when the replies come from a pipe.
     if (actions.typed_at_terminal) actions.wait_for_key(actions.context);
-    return state.block_messages != 0 ? ExitStatus::findings : ExitStatus::clean;
+    return state.block_messages != 0 || dialogue.replies_noted ? ExitStatus::findings : ExitStatus::clean;
 }

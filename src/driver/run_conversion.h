@@ -24,6 +24,9 @@ struct RunActions {
     bool typed_at_terminal;
     // How the converter's own texts reach the screen.
     TextRecoder recoder;
+    // Where a script's replies that a terminal would refuse are named (the
+    // run then ends with findings); null: nowhere.
+    std::FILE* notes = nullptr;
 };
 
 RunActions system_run_actions();

@@ -178,6 +178,24 @@ bool reply_ends_here(ConsoleInput& in)
     return c < 0 || is_white(c);
 }
 
+std::string peek_reply_word(ConsoleInput& in, std::size_t limit)
+{
+    constexpr std::size_t most = 48;
+    static_assert(most < sizeof ConsoleInput::ahead);
+    if (limit > most) limit = most;
+    skip_white(in);
+    std::string word;
+    std::size_t at = 0;
+    for (int c = peek(in, at); c >= 0 && !is_white(c); c = peek(in, ++at)) {
+        if (at == limit) {
+            word += "...";
+            break;
+        }
+        word += static_cast<char>(c);
+    }
+    return word;
+}
+
 void discard_typed_line(ConsoleInput& in)
 {
     for (int c = peek(in, 0); c >= 0; c = peek(in, 0)) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 struct ConsoleInput {
@@ -15,7 +16,7 @@ struct ConsoleInput {
     std::size_t text_left;
     bool ended;
     std::size_t count; // bytes looked at but not yet consumed
-    char ahead[8];
+    char ahead[64];
 };
 
 void console_input_attach(ConsoleInput& in, std::FILE* file);
@@ -48,6 +49,11 @@ ReplyNumber read_reply_float(ConsoleInput& in, float& value);
 
 // True when the reply just read ends here: white space or the end of the input follows.
 bool reply_ends_here(ConsoleInput& in);
+
+// The next reply as far as its first `limit` bytes (at most 48), "..." after
+// them when it goes on, without consuming it; white space before it is
+// skipped. For naming a reply in a message.
+std::string peek_reply_word(ConsoleInput& in, std::size_t limit);
 
 // Drops what is left of the line typed, its line end included.
 void discard_typed_line(ConsoleInput& in);
