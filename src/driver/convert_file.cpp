@@ -1,7 +1,9 @@
 #include "driver/convert_file.h"
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "conversion/block_loop.h"
 #include "conversion/conversion_start.h"
@@ -43,6 +45,18 @@ void refuse(Console& console, const std::string& name, std::string_view message)
     console_bytes(console, "\n");
 }
 
+// Why a part program named on the command line cannot be opened: what the
+// name leads to tells the operator what to fix.
+std::string_view why_not_opened(const char* name)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(name, error);
+    if (status.type() == std::filesystem::file_type::not_found) return msg_input_not_found;
+    if (status.type() == std::filesystem::file_type::directory) return msg_input_is_a_directory;
+    if (status.type() == std::filesystem::file_type::none) return msg_input_not_found;
+    return msg_input_not_readable;
+}
+
 bool fill_input_name(ConversionState& state, const std::string& input_name)
 {
     if (input_name.size() >= sizeof state.input_name) return false;
@@ -76,7 +90,7 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
     }
     std::FILE* input = platform_open_for_reading(state->input_name, NameSource::command_line);
     if (input == nullptr) {
-        refuse(closing, input_name, msg_input_not_found);
+        refuse(closing, input_name, why_not_opened(state->input_name));
         return outcome;
     }
     text_input_attach(state->input_file, input);
