@@ -112,8 +112,9 @@ ExitStatus run_batch(const CommandLine& line)
     if (outputs_clash(files, line.output_dir)) return ExitStatus::failed;
 
     const FileAnswers answers{line.controller, line.tool, line.start_x, line.start_y, line.start_z, line.output_dir};
-    const TextRecoder out = platform_text_recoder(stdout, NameSource::command_line);
-    const TextRecoder err = platform_text_recoder(stderr, NameSource::command_line);
+    // The lines follow the locale, so that a pipe into grep reads them as the terminal shows them.
+    const TextRecoder out = platform_locale_recoder(stdout, NameSource::command_line);
+    const TextRecoder err = platform_locale_recoder(stderr, NameSource::command_line);
     std::atomic<long> blocks{0};
     std::atomic<std::size_t> next{0};
     Results results;

@@ -7,6 +7,7 @@
 
 #include "options/option_table.h"
 #include "options/reply_text.h"
+#include "platform/terminal.h"
 #include "record/conversion_state.h"
 
 namespace {
@@ -32,11 +33,19 @@ bool read_controller(std::string_view text, int& controller)
     return true;
 }
 
-// A tool name the dialogue could have taken: one word, cut to 39 characters.
-bool read_tool(std::string_view text, std::string& tool)
+// A tool name the dialogue could have taken: one word, in code page 866 as
+// the file holds it, cut to 39 characters.
+bool read_tool(std::string_view text, std::string& tool, bool& not_in_cp866)
 {
+    not_in_cp866 = false;
     if (!is_one_reply_word(text)) return false;
-    tool = std::string(text.substr(0, tool_capacity - 1));
+    std::string cp866;
+    switch (platform_text_in_cp866(text, NameSource::command_line, cp866)) {
+    case Cp866Text::as_given: cp866 = text; break;
+    case Cp866Text::recoded: break;
+    case Cp866Text::not_in_cp866: not_in_cp866 = true; return false;
+    }
+    tool = cp866.substr(0, tool_capacity - 1);
     return true;
 }
 
@@ -128,10 +137,16 @@ CommandLine parse_command_line(int argc, const char* const* argv)
             taken = read_controller(arg.value, line.controller) ||
                     usage(line, name + " takes H33, H55, 1 or 2, not " + given);
             break;
-        case option_tool:
+        case option_tool: {
             tool = true;
-            taken = read_tool(arg.value, line.tool) || usage(line, name + " takes one word, not " + given);
+            bool not_in_cp866 = false;
+            taken =
+                read_tool(arg.value, line.tool, not_in_cp866) ||
+                usage(line, name +
+                                (not_in_cp866 ? " takes the letters of code page 866, not " : " takes one word, not ") +
+                                given);
             break;
+        }
         case option_start:
             start = true;
             taken = read_start_point(arg.value, line.start_x, line.start_y, line.start_z) ||

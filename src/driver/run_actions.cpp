@@ -13,11 +13,21 @@ std::FILE* create_cl_file(void*, const char* name) { return platform_create_for_
 
 void wait_for_key(void*) { platform_wait_for_key(); }
 
+Cp866Text tool_in_cp866(void*, std::string_view typed, std::string& cp866)
+{
+    return platform_text_in_cp866(typed, NameSource::typed, cp866);
+}
+
 } // namespace
 
 RunActions system_run_actions()
 {
-    return {nullptr,      open_part_program,           create_cl_file,
-            wait_for_key, platform_is_terminal(stdin), platform_text_recoder(stdout, NameSource::typed),
-            stderr};
+    return {nullptr,
+            open_part_program,
+            create_cl_file,
+            wait_for_key,
+            platform_is_terminal(stdin),
+            platform_text_recoder(stdout, NameSource::typed),
+            stderr,
+            tool_in_cp866};
 }

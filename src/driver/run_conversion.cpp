@@ -121,6 +121,35 @@ bool read_start_point(Dialogue& dialogue)
     return true;
 }
 
+// The tool name into state.tool_name, in code page 866 and cut to 39
+// characters; at a terminal a name with a character code page 866 lacks is
+// asked again. False when the input ended before it.
+bool read_tool_name(Dialogue& dialogue, const RunActions& actions)
+{
+    ConversionState& state = dialogue.state;
+    for (;;) {
+        ask(state, prompt_tool_name);
+        // Room for 39 characters of any character set; a longer word is cut.
+        char typed[4 * tool_capacity];
+        bool cut = false;
+        if (!read_reply_word(state.console_in, typed, sizeof typed, cut)) return false;
+        std::string name = typed;
+        if (dialogue.typed_at_terminal && actions.tool_in_cp866 != nullptr) {
+            std::string cp866;
+            const Cp866Text recoding = actions.tool_in_cp866(actions.context, name, cp866);
+            if (recoding == Cp866Text::not_in_cp866) {
+                discard_typed_line(state.console_in);
+                ask(state, msg_bad_tool_name);
+                continue;
+            }
+            if (recoding == Cp866Text::recoded) name = cp866;
+        }
+        name.resize(name.size() < tool_capacity - 1 ? name.size() : tool_capacity - 1);
+        std::memcpy(state.tool_name, name.c_str(), name.size() + 1);
+        return true;
+    }
+}
+
 // At a terminal every ending waits for a key, a failure's too: the last
 // words stay readable, also in a window that closes when the run ends.
 ExitStatus end_run(Dialogue& dialogue, const RunActions& actions, ExitStatus status)
@@ -225,11 +254,7 @@ ExitStatus run_conversion(ConversionState& state, std::FILE* console_in, std::FI
     if (!read_controller(dialogue, controller)) return stop_at_end_of_input(dialogue, actions);
     set_controller(state, controller);
 
-    ask(state, prompt_tool_name);
-    bool tool_cut = false; // a longer tool name is cut to its first 39 characters
-    if (!read_reply_word(state.console_in, state.tool_name, sizeof state.tool_name, tool_cut)) {
-        return stop_at_end_of_input(dialogue, actions);
-    }
+    if (!read_tool_name(dialogue, actions)) return stop_at_end_of_input(dialogue, actions);
     dialogue.pending_noted = false;
     // Nothing is handed to the file during the dialogue: the opening is
     // written whole once the start point is known, and replies that end

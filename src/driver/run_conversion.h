@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "base/exit_status.h"
 #include "record/conversion_state.h"
@@ -27,6 +29,10 @@ struct RunActions {
     // Where a script's replies that a terminal would refuse are named (the
     // run then ends with findings); null: nowhere.
     std::FILE* notes = nullptr;
+    // The tool name typed at the terminal in code page 866, as TOOLNO/ must
+    // hold it (the terminal's character set may be another); null: the bytes
+    // as typed.
+    Cp866Text (*tool_in_cp866)(void* context, std::string_view typed, std::string& cp866) = nullptr;
 };
 
 RunActions system_run_actions();

@@ -16,6 +16,11 @@ namespace {
 struct TerminalCharset {
     bool tried = false;
     iconv_t from_cp866 = reinterpret_cast<iconv_t>(-1);
+    // Text of the locale's character set into code points, and those into
+    // code page 866: two steps, so that bytes that are no text of the locale
+    // are told apart from a character code page 866 lacks.
+    iconv_t to_code_points = reinterpret_cast<iconv_t>(-1);
+    iconv_t to_cp866 = reinterpret_cast<iconv_t>(-1);
 };
 
 TerminalCharset charset;
@@ -66,6 +71,8 @@ void open_charset()
         return;
     }
     charset.from_cp866 = cd;
+    charset.to_code_points = iconv_open("UTF-32LE", codeset.c_str());
+    charset.to_cp866 = iconv_open("CP866", "UTF-32LE");
 }
 
 // Conversions of several files at once recode their messages on their own
@@ -78,6 +85,16 @@ bool recode(void*, std::string_view text, std::string& out)
     return convert(charset.from_cp866, text, out);
 }
 
+bool opened(iconv_t cd) { return cd != reinterpret_cast<iconv_t>(-1); }
+
+TextRecoder locale_recoder()
+{
+    std::lock_guard<std::mutex> hold(charset_use);
+    open_charset();
+    if (!opened(charset.from_cp866)) return {};
+    return {nullptr, recode, nullptr, nullptr, nullptr};
+}
+
 } // namespace
 
 bool platform_is_terminal(std::FILE* stream) { return ::isatty(fileno(stream)) == 1; }
@@ -85,8 +102,20 @@ bool platform_is_terminal(std::FILE* stream) { return ::isatty(fileno(stream)) =
 TextRecoder platform_text_recoder(std::FILE* stream, NameSource)
 {
     if (!platform_is_terminal(stream)) return {};
+    return locale_recoder();
+}
+
+TextRecoder platform_locale_recoder(std::FILE*, NameSource) { return locale_recoder(); }
+
+Cp866Text platform_text_in_cp866(std::string_view text, NameSource, std::string& cp866)
+{
     std::lock_guard<std::mutex> hold(charset_use);
     open_charset();
-    if (charset.from_cp866 == reinterpret_cast<iconv_t>(-1)) return {};
-    return {nullptr, recode, nullptr, nullptr, nullptr};
+    if (!opened(charset.from_cp866) || !opened(charset.to_code_points) || !opened(charset.to_cp866)) {
+        return Cp866Text::as_given;
+    }
+    std::string code_points;
+    if (!convert(charset.to_code_points, text, code_points)) return Cp866Text::as_given;
+    if (!convert(charset.to_cp866, code_points, cp866)) return Cp866Text::not_in_cp866;
+    return Cp866Text::recoded;
 }

@@ -84,3 +84,26 @@ TextRecoder platform_text_recoder(std::FILE* stream, NameSource names)
     return {nullptr, recode_own, name_in_console_code_page(names) ? recode_console_bytes : recode_ansi_bytes,
             recode_console_bytes, write_console};
 }
+
+TextRecoder platform_locale_recoder(std::FILE* stream, NameSource names)
+{
+    return platform_text_recoder(stream, names);
+}
+
+Cp866Text platform_text_in_cp866(std::string_view text, NameSource source, std::string& cp866)
+{
+    const UINT code_page = name_code_page(source);
+    if (code_page == 866 || text.empty()) return Cp866Text::as_given;
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+    if (length <= 0) return Cp866Text::as_given;
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length);
+    BOOL lacking = FALSE;
+    const int bytes =
+        WideCharToMultiByte(866, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0, nullptr, &lacking);
+    if (bytes <= 0 || lacking) return Cp866Text::not_in_cp866;
+    cp866.assign(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(866, WC_NO_BEST_FIT_CHARS, wide.data(), length, cp866.data(), bytes, nullptr, nullptr);
+    return Cp866Text::recoded;
+}

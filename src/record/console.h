@@ -25,6 +25,11 @@ struct TextRecoder {
     void (*write)(void* context, std::FILE* out, std::string_view text);
 };
 
+// A text from outside brought into code page 866 (a tool name, which the
+// cutter-location file holds in it): taken as given where there is nothing
+// to recode, recoded, or refused for a character code page 866 lacks.
+enum class Cp866Text { as_given, recoded, not_in_cp866 };
+
 // Writes `text`, already recoded, to `out` as `recoder` puts text on its screen.
 void screen_write(const TextRecoder& recoder, std::FILE* out, std::string_view text);
 

@@ -122,8 +122,24 @@ void read_all(int fd, std::string& bytes)
 // Starts `words` in `cwd` in a session of its own, `input` (or the file
 // `stdin_path`) as its standard input, both output streams captured.
 CommandRun run_words(const std::filesystem::path& cwd, std::vector<std::string> words, std::string_view input,
-                     const char* stdin_path)
+                     const char* stdin_path, const std::vector<std::string>& environment = {})
 {
+    // The test's own environment, with the settings of `environment` in
+    // place of any of the same names.
+    std::vector<std::string> settings = environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view inherited = *entry;
+        bool replaced = false;
+        for (const std::string& setting : environment) {
+            const std::size_t name_end = setting.find('=') + 1;
+            replaced = replaced || inherited.substr(0, name_end) == std::string_view(setting).substr(0, name_end);
+        }
+        if (!replaced) settings.emplace_back(inherited);
+    }
+    std::vector<char*> envp;
+    for (std::string& setting : settings) envp.push_back(setting.data());
+    envp.push_back(nullptr);
+
     std::signal(SIGPIPE, SIG_IGN);
     int to_child[2];
     int out_pipe[2];
@@ -150,7 +166,7 @@ CommandRun run_words(const std::filesystem::path& cwd, std::vector<std::string> 
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_t child = 0;
-    int spawned = posix_spawn(&child, words[0].c_str(), &actions, &attributes, argv.data(), environ);
+    int spawned = posix_spawn(&child, words[0].c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     ::close(to_child[0]);
@@ -194,7 +210,7 @@ BinaryRun run_binary(const std::filesystem::path& cwd, std::string_view replies,
 }
 
 CommandRun run_command(const std::filesystem::path& cwd, const std::vector<std::string>& args, std::string_view input,
-                       const char* binary)
+                       const char* binary, const std::vector<std::string>& environment)
 {
-    return run_words(cwd, command_words(binary, args), input, nullptr);
+    return run_words(cwd, command_words(binary, args), input, nullptr, environment);
 }

@@ -62,6 +62,10 @@ struct CommandRun {
 };
 
 // Runs `binary` with `args` in `cwd`, without a terminal, `input` as its
-// standard input; both output streams captured.
+// standard input; both output streams captured. The environment is the
+// test's own with the settings of `environment` (NAME=value) in their place:
+// by default the C locale, so that what the program writes does not follow
+// the locale the tests happen to run in.
 CommandRun run_command(const std::filesystem::path& cwd, const std::vector<std::string>& args,
-                       std::string_view input = "", const char* binary = NC2CL_BINARY);
+                       std::string_view input = "", const char* binary = NC2CL_BINARY,
+                       const std::vector<std::string>& environment = {"LC_ALL=C"});
