@@ -201,7 +201,8 @@ const char* usage_text()
            "own name and written beside it (many/P01.TXT gives many/P01_t.dat), or in DIR:\n"
            "\n"
            "  -c, --controller H33|H55  the controller (1 or 2, as in the dialogue's menu)\n"
-           "  -t, --tool NAME           the tool name written to TOOLNO/ (up to 39 characters)\n"
+           "  -t, --tool NAME           the tool name, written to TOOLNO/ in code page 866\n"
+           "                            (up to 39 characters)\n"
            "  -s, --start X,Y,Z         the start point in millimetres, written to FROM/\n"
            "  -j, --jobs N              files converted at once (default: one per core)\n"
            "  -o, --output-dir DIR      the outputs in DIR, a directory that exists\n"
@@ -209,10 +210,12 @@ const char* usage_text()
            "      --version             the name and version\n"
            "\n"
            "Block messages go to standard error as NAME:LINE: message; each file gets one\n"
-           "line on standard output: written to disk, or why not.\n"
+           "line on standard output: written to disk, or why not. Both follow the\n"
+           "locale's character set, in a pipe too (code page 866 under the C locale).\n"
            "\n"
            "Exit status: 0 every file converted with no block message; 3 every file\n"
-           "written, but a block was reported (look at the file); 1 a file could not be\n"
-           "converted (the others still are), or two files would write the same output;\n"
-           "2 a command line that cannot be run.\n";
+           "written, but a block was reported or a file held none, or a piped reply of\n"
+           "the dialogue was one a terminal would refuse (look at the file); 1 a file\n"
+           "could not be converted (the others still are), or two files would write the\n"
+           "same output; 2 a command line that cannot be run.\n";
 }
