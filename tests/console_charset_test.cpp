@@ -91,7 +91,7 @@ const std::string long_cyrillic = [] {
 }();
 
 INSTANTIATE_TEST_SUITE_P(
-    Names, ToolOption,
+    ToolNames, ToolOption,
     ::testing::Values(ToolOptionCase{"cyrillic_under_utf8", "LC_ALL=C.UTF-8", "Фреза", cp866("Фреза")},
                       ToolOptionCase{"cut_at_39_letters_not_bytes", "LC_ALL=C.UTF-8", long_cyrillic,
                                      cp866(long_cyrillic).substr(0, 39)},

@@ -126,4 +126,40 @@ TEST(WindowsConsole, ClviewTakesCyrillicNamesFromTheCommandLine)
     EXPECT_NE(dir.read("ПУТЬ.svg").find("<svg xmlns="), std::string::npos);
 }
 
+// The tool name reaches TOOLNO/ in code page 866, as the programs that read
+// the file expect: typed at a console window (whose code page is 866 here),
+// and given on the command line in the ANSI code page (1251 here), where the
+// same letters are other bytes.
+TEST(WindowsConsole, WritesTheToolNameInCodePage866)
+{
+    if (!testing_windows_build()) GTEST_SKIP() << "the Windows build is not under test";
+    if (!russian_locale_installed()) GTEST_SKIP() << "no ru_RU.UTF-8 locale for wine's Russian code pages";
+    const std::string file = cl_opening(cp866("Фреза"), "0.00,0.00,20.00") + "      GOTO/1.00,0.00,20.00\r\n" + cl_end;
+    {
+        ScratchDir dir;
+        dir.write("P.TXT", "X100\n");
+        PtyOptions options;
+        options.environment = {"LC_ALL=ru_RU.UTF-8"};
+        options.carriage_return_ends_lines = false;
+        PtyRun run = pty_start(dir.path, NC2CL_BINARY, options);
+        ASSERT_TRUE(pty_wait_for(run, "ВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:", 30000)) << run.shown;
+        pty_type(run, "P.TXT 2 Фреза 0 0 20\r");
+        ASSERT_TRUE(pty_wait_for(run, "Для продолжения нажмите любую клавишу!", 30000)) << run.shown;
+        pty_type(run, "k");
+        EXPECT_EQ(pty_finish(run, 30000), 0);
+        EXPECT_EQ(dir.read("P_t.dat"), file);
+    }
+    {
+        ScratchDir dir;
+        dir.write("P.TXT", "X100\n");
+        PtyOptions options;
+        options.args = {"-c", "2", "-t", "Фреза", "-s", "0,0,20", "P.TXT"};
+        options.environment = {"LC_ALL=ru_RU.UTF-8"};
+        PtyRun run = pty_start(dir.path, NC2CL_BINARY, options);
+        EXPECT_TRUE(pty_exits_within(run, 30000)) << run.shown;
+        EXPECT_EQ(pty_finish(run), 0) << run.shown;
+        EXPECT_EQ(dir.read("P_t.dat"), file);
+    }
+}
+
 } // namespace
