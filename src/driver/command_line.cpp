@@ -1,12 +1,11 @@
 #include "driver/command_line.h"
 
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "options/option_table.h"
 #include "options/reply_text.h"
+#include "platform/files.h"
 #include "platform/terminal.h"
 #include "record/conversion_state.h"
 
@@ -66,8 +65,7 @@ bool read_jobs(std::string_view text, int& jobs)
 // otherwise refuse every file in turn.
 bool is_directory(const std::string& name)
 {
-    std::error_code error;
-    return std::filesystem::is_directory(name, error);
+    return platform_file_kind(name.c_str(), NameSource::command_line) == FileKind::directory;
 }
 
 enum NcOption {

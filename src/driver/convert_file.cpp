@@ -1,9 +1,7 @@
 #include "driver/convert_file.h"
 
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "conversion/block_loop.h"
 #include "conversion/conversion_start.h"
@@ -49,11 +47,12 @@ void refuse(Console& console, const std::string& name, std::string_view message)
 // name leads to tells the operator what to fix.
 std::string_view why_not_opened(const char* name)
 {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(name, error);
-    if (status.type() == std::filesystem::file_type::not_found) return msg_input_not_found;
-    if (status.type() == std::filesystem::file_type::directory) return msg_input_is_a_directory;
-    if (status.type() == std::filesystem::file_type::none) return msg_input_not_found;
+    switch (platform_file_kind(name, NameSource::command_line)) {
+    case FileKind::none: return msg_input_not_found;
+    case FileKind::directory: return msg_input_is_a_directory;
+    case FileKind::regular:
+    case FileKind::other: break;
+    }
     return msg_input_not_readable;
 }
 
