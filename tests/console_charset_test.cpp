@@ -142,6 +142,22 @@ TEST(ToolTypedAtATerminal, IsWrittenInCodePage866)
     EXPECT_EQ(dir.read("P_t.dat"), part_file(cp866(long_cyrillic).substr(0, 39)));
 }
 
+// A name far longer than any field still gives its first 39 letters.
+TEST(ToolTypedAtATerminal, AVeryLongNameIsCutAtItsLetters)
+{
+    ScratchDir dir;
+    dir.write("P.TXT", part);
+    PtyRun run = start_at_terminal(dir, "LC_ALL=C.UTF-8");
+    ASSERT_TRUE(pty_wait_for(run, "ФАЙЛА:\n"));
+    std::string very_long = "TT"; // 159 bytes of it end inside a letter
+    for (int i = 0; i < 100; ++i) very_long += "Ж";
+    pty_type(run, "P.TXT 2 " + very_long + " 0 0 0\n");
+    ASSERT_TRUE(pty_wait_for(run, "клавишу!\n")) << run.shown;
+    pty_type(run, "k");
+    EXPECT_EQ(pty_finish(run), 0);
+    EXPECT_EQ(dir.read("P_t.dat"), part_file(cp866(very_long).substr(0, 39)));
+}
+
 // Piped replies are bytes as they come, whatever the locale.
 TEST(ToolFromAPipe, IsTakenAsItComes)
 {

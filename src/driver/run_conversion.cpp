@@ -135,8 +135,14 @@ bool read_tool_name(Dialogue& dialogue, const RunActions& actions)
         if (!read_reply_word(state.console_in, typed, sizeof typed, cut)) return false;
         std::string name = typed;
         if (dialogue.typed_at_terminal && actions.tool_in_cp866 != nullptr) {
+            // A word cut short may end inside a character: its last bytes
+            // go, as the cut at 39 characters takes them anyway.
             std::string cp866;
-            const Cp866Text recoding = actions.tool_in_cp866(actions.context, name, cp866);
+            Cp866Text recoding = actions.tool_in_cp866(actions.context, name, cp866);
+            for (std::size_t drop = 1; cut && recoding == Cp866Text::as_given && drop < 4; ++drop) {
+                recoding =
+                    actions.tool_in_cp866(actions.context, std::string_view(name).substr(0, name.size() - drop), cp866);
+            }
             if (recoding == Cp866Text::not_in_cp866) {
                 discard_typed_line(state.console_in);
                 ask(state, msg_bad_tool_name);
