@@ -42,8 +42,11 @@ FuzzRun fuzz_run(std::string_view replies, const FuzzProgram& program)
     run.outcome = console_outcome(run.console, record.output_name, fault, &block_messages);
     fuzz_require(run.outcome != ConsoleOutcome::malformed, run, "console: " + fault);
     const bool completed = run.outcome == ConsoleOutcome::completed;
-    fuzz_require(run.exit_status == (completed ? (block_messages ? 3 : 0) : 1), run,
-                 "exit status does not match the console");
+    // 3 also when a piped reply was one a terminal would refuse: named on
+    // standard error, the console as it always was.
+    const bool needs_a_look = block_messages || !memory.notes.empty();
+    fuzz_require(run.exit_status == (completed ? (needs_a_look ? 3 : 0) : 1), run,
+                 "exit status does not match the console and the notes");
     // The replies come from a pipe: nobody is there to press a key.
     fuzz_require(record.key_waits == 0, run, "waited for a key with the replies piped");
     fuzz_require(record.input_opens <= 1 && record.output_opens <= 1, run, "a file opened twice");

@@ -117,15 +117,23 @@ MemoryRun run_in_memory(MemoryFiles& files, std::string_view replies)
     char* console = nullptr;
     std::size_t console_size = 0;
     std::FILE* console_out = open_memstream(&console, &console_size);
-    if (console_in == nullptr || console_out == nullptr) std::abort();
+    char* notes = nullptr;
+    std::size_t notes_size = 0;
+    std::FILE* notes_out = open_memstream(&notes, &notes_size);
+    if (console_in == nullptr || console_out == nullptr || notes_out == nullptr) std::abort();
 
     // The record is large: it lives on the heap, zero-filled.
     auto state = std::make_unique<ConversionState>();
     MemoryRun run;
-    run.exit_status = process_status(run_conversion(*state, console_in, console_out, memory_run_actions(files)));
+    RunActions actions = memory_run_actions(files);
+    actions.notes = notes_out;
+    run.exit_status = process_status(run_conversion(*state, console_in, console_out, actions));
     std::fclose(console_in);
     std::fclose(console_out);
+    std::fclose(notes_out);
     run.console.assign(console, console_size);
+    run.notes.assign(notes, notes_size);
     std::free(console);
+    std::free(notes);
     return run;
 }

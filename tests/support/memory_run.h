@@ -48,6 +48,7 @@ RunActions memory_run_actions(MemoryFiles& files);
 struct MemoryRun {
     int exit_status = -1;
     std::string console;
+    std::string notes; // standard error: the piped replies a terminal would refuse
 };
 
 // Runs one conversion with `replies` as standard input.
