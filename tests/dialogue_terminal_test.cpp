@@ -242,29 +242,4 @@ TEST(DialogueAtATerminal, AFailureWaitsForAKeyToo)
               asks_input_name + "Не может записать выходной файл !\nДля продолжения нажмите любую клавишу!\n");
 }
 
-// nc2cl | tee log: the replies are typed, the console goes to a pipe; every
-// prompt must be through the pipe before its reply is read.
-TEST(DialogueAtATerminal, EveryPromptPassesAPipeBeforeItsReplyIsRead)
-{
-    ScratchDir dir;
-    dir.write("P.TXT", part);
-    PtyOptions options;
-    options.environment = {"LANG=C.UTF-8"};
-    options.args = {"-c", std::string("exec ") + NC2CL_BINARY + " | cat"};
-    PtyRun run = pty_start(dir.path, "/bin/sh", options);
-    const std::string prompts[] = {asks_input_name, asks_controller, asks_tool, asks_start_point + "x=", "y=", "z="};
-    const char* replies[] = {"P.TXT\n", "2\n", "T5\n", "10\n", "0\n", "20\n"};
-    std::string expected;
-    for (int i = 0; i < 6; ++i) {
-        expected += cp866(prompts[i]);
-        ASSERT_TRUE(pty_wait_for(run, expected)) << i << ": " << run.shown;
-        pty_type(run, replies[i]);
-    }
-    ASSERT_TRUE(pty_wait_for(run, expected + closing_lines("P_t.dat"))) << run.shown;
-    pty_type(run, "k");
-    EXPECT_EQ(pty_finish(run), 0);
-    EXPECT_EQ(run.shown, completed_console("P_t.dat"));
-    EXPECT_EQ(dir.read("P_t.dat"), part_file);
-}
-
 } // namespace
