@@ -18,17 +18,51 @@ const OptionName* short_option(std::span<const OptionName> table, char name)
     return nullptr;
 }
 
+// The names a pattern operand stands for, empty when it stands for itself.
+const std::vector<std::string>* expansion_of(const ArgumentCursor& cursor, int argument)
+{
+    if (cursor.expansions == nullptr || argument < 0 || static_cast<std::size_t>(argument) >= cursor.expansions->size())
+        return nullptr;
+    const std::vector<std::string>& names = (*cursor.expansions)[static_cast<std::size_t>(argument)];
+    return names.empty() ? nullptr : &names;
+}
+
+// The next name of the pattern being expanded, as an operand; false when it has none left.
+bool next_expanded_name(ArgumentCursor& cursor, Argument& read)
+{
+    const std::vector<std::string>* names = expansion_of(cursor, cursor.expanding);
+    if (names == nullptr || cursor.expanded >= names->size()) {
+        cursor.expanding = -1;
+        return false;
+    }
+    read.kind = ArgumentKind::operand;
+    read.text = cursor.argv[cursor.expanding];
+    read.value = (*names)[cursor.expanded++];
+    return true;
+}
+
 } // namespace
 
-ArgumentCursor argument_cursor(int argc, const char* const* argv) { return ArgumentCursor{argc, argv, 1, false}; }
+ArgumentCursor argument_cursor(int argc, const char* const* argv, const OperandExpansions* expansions)
+{
+    return ArgumentCursor{argc, argv, 1, false, expansions, -1, 0};
+}
 
 Argument next_argument(ArgumentCursor& cursor, std::span<const OptionName> table)
 {
     Argument read{ArgumentKind::end, nullptr, {}, {}};
+    if (next_expanded_name(cursor, read)) return read;
     for (;;) {
         if (cursor.at >= cursor.argc) return read;
         read.text = cursor.argv[cursor.at++];
         if (cursor.options_ended || read.text.size() < 2 || read.text[0] != '-') {
+            // A pattern hands out the names it matches, each an operand
+            // even when it starts with '-'.
+            if (expansion_of(cursor, cursor.at - 1) != nullptr) {
+                cursor.expanding = cursor.at - 1;
+                cursor.expanded = 0;
+                if (next_expanded_name(cursor, read)) return read;
+            }
             read.kind = ArgumentKind::operand;
             read.value = read.text;
             return read;

@@ -11,7 +11,9 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 struct OptionName {
     int id;                // the program's own name for it
@@ -36,14 +38,23 @@ struct Argument {
     std::string_view text; // the argument as given (the option's own, not its value's)
 };
 
+// The file names an operand stands for where the program expands the
+// patterns of its file arguments itself (Windows): for each argument of argv,
+// the names of the files it matches, or nothing where it is a name as it
+// stands. An option's value is never expanded.
+using OperandExpansions = std::vector<std::vector<std::string>>;
+
 struct ArgumentCursor {
     int argc;
     const char* const* argv;
     int at; // the next argument
     bool options_ended;
+    const OperandExpansions* expansions; // null: every operand as it stands
+    int expanding;                       // the argument whose names are being handed out, or -1
+    std::size_t expanded;                // how many of them were
 };
 
 // The arguments after the program's name.
-ArgumentCursor argument_cursor(int argc, const char* const* argv);
+ArgumentCursor argument_cursor(int argc, const char* const* argv, const OperandExpansions* expansions = nullptr);
 
 Argument next_argument(ArgumentCursor& cursor, std::span<const OptionName> table);

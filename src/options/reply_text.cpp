@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "record/console_input.h"
+#include "record/conversion_state.h"
 
 bool is_one_reply_word(std::string_view text)
 {
@@ -37,5 +38,16 @@ bool read_start_point(std::string_view text, float& x, float& y, float& z)
     x = read[0];
     y = read[1];
     z = read[2];
+    return true;
+}
+
+bool read_controller_reply(std::string_view text, int& controller)
+{
+    if (text == "1" || text == "H33" || text == "h33")
+        controller = controller_h33;
+    else if (text == "2" || text == "H55" || text == "h55")
+        controller = controller_h55;
+    else
+        return false;
     return true;
 }

@@ -15,3 +15,7 @@ bool read_reply_coordinate(std::string_view text, float& value);
 // X,Y,Z: three such coordinates between two commas. The point is unchanged
 // unless all three are read.
 bool read_start_point(std::string_view text, float& x, float& y, float& z);
+
+// A controller as the menu names it (H33, H55, in either case) or as the
+// dialogue takes it (1, 2): `controller` is set to its code unless it is none.
+bool read_controller_reply(std::string_view text, int& controller);

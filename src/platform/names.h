@@ -6,5 +6,6 @@
 
 // Where a file name came from, which on Windows decides its code page: a
 // name typed at a console window is in the console's input code page, one
-// from the command line (or piped replies) in the ANSI code page.
+// from piped replies in the ANSI code page, and one from the command line
+// in the code page platform_arguments chose for them (arguments.h).
 enum class NameSource { typed, command_line };

@@ -2,9 +2,21 @@
 
 #include "platform/terminal.h"
 
+namespace {
+
+UINT command_line_code_page = CP_ACP;
+
+} // namespace
+
 bool name_in_console_code_page(NameSource source) { return source == NameSource::typed && platform_is_terminal(stdin); }
 
-UINT name_code_page(NameSource source) { return name_in_console_code_page(source) ? GetConsoleCP() : CP_ACP; }
+void set_command_line_code_page(UINT code_page) { command_line_code_page = code_page; }
+
+UINT name_code_page(NameSource source)
+{
+    if (source == NameSource::command_line) return command_line_code_page;
+    return name_in_console_code_page(source) ? GetConsoleCP() : CP_ACP;
+}
 
 std::wstring wide_name(const char* name, NameSource source)
 {

@@ -12,6 +12,11 @@
 
 bool name_in_console_code_page(NameSource source);
 
+// The code page the names of the command line are carried in: the ANSI
+// code page, or UTF-8 when one of them has a character that code page lacks
+// (set by platform_arguments).
+void set_command_line_code_page(UINT code_page);
+
 UINT name_code_page(NameSource source);
 
 // A name in UTF-16 for the wide-character file interface, so that a

@@ -52,6 +52,10 @@ bool recode_console_bytes(void*, std::string_view bytes, std::string& out)
     return to_utf8(GetConsoleCP(), bytes, out);
 }
 bool recode_ansi_bytes(void*, std::string_view bytes, std::string& out) { return to_utf8(CP_ACP, bytes, out); }
+bool recode_command_line_bytes(void*, std::string_view bytes, std::string& out)
+{
+    return to_utf8(name_code_page(NameSource::command_line), bytes, out);
+}
 
 // WriteConsoleW shows the letters whatever code page the console is set to.
 void write_console(void*, std::FILE* out, std::string_view text)
@@ -81,8 +85,10 @@ bool platform_is_terminal(std::FILE* stream)
 TextRecoder platform_text_recoder(std::FILE* stream, NameSource names)
 {
     if (!platform_is_terminal(stream)) return {};
-    return {nullptr, recode_own, name_in_console_code_page(names) ? recode_console_bytes : recode_ansi_bytes,
-            recode_console_bytes, write_console};
+    const auto recode_names = names == NameSource::command_line  ? recode_command_line_bytes
+                              : name_in_console_code_page(names) ? recode_console_bytes
+                                                                 : recode_ansi_bytes;
+    return {nullptr, recode_own, recode_names, recode_console_bytes, write_console};
 }
 
 TextRecoder platform_locale_recoder(std::FILE* stream, NameSource names)
