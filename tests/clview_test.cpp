@@ -148,7 +148,7 @@ struct ArcCase {
     const char* name;
     const char* start; // x y z as typed
     std::string program;
-    int exit_status;
+    int exit_status;                 // 3 when a block is reported
     std::vector<std::string> report; // the arc check, from its heading on
 };
 
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
             "axis_crossing_arc",
             "40 20 2.5",
             "G03 X-3500 Y500 I2000 J1500\n",
-            1,
+            3,
             {"Arc check: 1 block in arc mode, 1 reported",
              "PART1.TXT:1: arc definition error: G03 X-3500 Y500 I2000 J1500",
              "    end point outside the quadrant of the start (at 126.9 degrees; the chain runs to 53.1): the "
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
             "clockwise_arc_crossing_an_axis",
             "20 30 2.5",
             "G02 X100 Y-700 I300 J400\n",
-            1,
+            3,
             {"Arc check: 1 block in arc mode, 1 reported",
              "PART1.TXT:1: arc definition error: G02 X100 Y-700 I300 J400",
              "    end point outside the quadrant of the start (at 323.1 degrees; the chain runs to 36.9): the "
@@ -205,14 +205,14 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"half_circle_with_an_empty_chain",
                 "20 10 2.5",
                 "G03 Y1000 J500\n",
-                1,
+                3,
                 {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: arc definition error: G03 Y1000 J500",
                  "    end point 10.00 mm off the circle: 15.00 mm from the centre, the radius is 5.00",
                  "    circle   centre 20.00,5.00, radius 5.00, counter-clockwise (G03); chain of 0 points"}},
         ArcCase{"arc_without_i_and_j",
                 "25 25 2.5",
                 "G03 X-500 Y500\n",
-                1,
+                3,
                 {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: arc definition error: G03 X-500 Y500",
                  "    no I and J: the circle has radius 0 and the arc is written as one straight move"}},
         // 0.01 mm off is what the grid allows; 0.02 mm is reported, though
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"end_point_0_02_off",
                 "25 25 2.5",
                 "G03 X-500 Y502 I500\n",
-                1,
+                3,
                 {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: arc definition error: G03 X-500 Y502 I500",
                  "    end point 0.02 mm off the circle: 5.02 mm from the centre, the radius is 5.00",
                  "    circle   centre 20.00,25.00, radius 5.00, counter-clockwise (G03); chain of 8 points"}},
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"one_chord_0_03_off_the_arc",
                 "0 0 0",
                 "G03 X-1075 Y997 I1000\n",
-                1,
+                3,
                 {"Arc check: 1 block in arc mode, 1 reported",
                  "PART1.TXT:1: arc definition error: G03 X-1075 Y997 I1000",
                  "    end point outside the quadrant of the start (at 94.3 degrees; the chain runs to 85.7): the chain "
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"quarter_arc_whose_step_is_zero",
                 "0 0 0",
                 "G03 X-60000000000000000 Y60000000000000000 I60000000000000000\n",
-                1,
+                3,
                 {"Arc check: 1 block in arc mode, 1 reported",
                  "PART1.TXT:1: arc definition error: G03 X-60000000000000000 Y60000000000000000 I60000000000000000",
                  "    no chain is written for a radius this size: the chain covers 0.0 of the 90.0 degrees, the other "
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"arc_whose_step_is_zero_leaving_its_quadrant",
                 "0 0 0",
                 "G03 X-70419000000000000 Y59088000000000000 I60000000000000000\n",
-                1,
+                3,
                 {"Arc check: 1 block in arc mode, 1 reported",
                  "PART1.TXT:1: arc definition error: G03 X-70419000000000000 Y59088000000000000 I60000000000000000",
                  "    end point 4414226463.38 mm off the circle: 599995602127390.12 mm from the centre, the radius is "
@@ -274,33 +274,33 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"full_circle_is_refused",
                 "0 0 0",
                 "G02 X0 Y0 I500\nG01 X100\n",
-                1,
+                3,
                 {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: block refused: G02 X0 Y0 I500",
                  "    full circle: both X and Y increments are zero in arc mode; nothing is written for it"}},
         // The empty second line is a line of the program like any other.
         ArcCase{"empty_line_counts_as_a_line",
                 "0 0 0",
                 "X100\n\nG02 X0 I100\n",
-                1,
+                3,
                 {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:3: block refused: G02 X0 I100",
                  "    full circle: both X and Y increments are zero in arc mode; nothing is written for it"}},
         ArcCase{"z_move_in_arc_mode_is_refused_as_a_full_circle",
                 "25 25 0",
                 "G03 X-500 Y500 I500\nZ100\n",
-                1,
+                3,
                 {"Arc check: 2 blocks in arc mode, 1 reported", "PART1.TXT:2: block refused: Z100",
                  "    full circle: both X and Y increments are zero in arc mode; nothing is written for it"}},
         ArcCase{"arc_in_xz",
                 "0 0 0",
                 "G18 G02 X500 Z-500 I500\n",
-                1,
+                3,
                 {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: block refused: G18 G02 X500 Z-500 I500",
                  "    arc in the XZ plane (G18): nothing is written for it, and the converter warns that the file "
                  "must not be used"}},
         ArcCase{"arc_in_yz",
                 "0 0 0",
                 "G19 G03 Y500 Z500 J500\n",
-                1,
+                3,
                 {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: block refused: G19 G03 Y500 Z500 J500",
                  "    arc in the YZ plane (G19): nothing is written for it, and the converter warns that the file "
                  "must not be used"}},
@@ -310,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"near_full_sweep_stays_in_its_quadrant",
                 "0 0 0",
                 "X100\nG4 X103 Y-180\nG03 Y100 J100\n",
-                1,
+                3,
                 {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:3: arc definition error: G03 Y100 J100",
                  "    end point 0.80 mm off the circle: 0.20 mm from the centre, the radius is 1.00",
                  "    circle   centre 1.00,-1.00, radius 1.00, counter-clockwise (G03); chain of 0 points"}},
@@ -326,7 +326,7 @@ TEST(ClviewArcCheck, ArcTooLargeForAChainIsReported)
     ScratchDir dir;
     convert(dir, "G03 X-1000000000000000 Y1000000000000000 I1000000000000000\n", "2 T1 0 0 0");
     ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "PART1_t.dat"});
-    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.exit_status, 3);
     EXPECT_NE(run.out.find("\n    no chain is written for a radius this size: the chain covers 0.0 of the 90.0 "
                            "degrees, the other 90.0 degrees are one chord"),
               std::string::npos)
@@ -353,7 +353,7 @@ TEST(ClviewArcCheck, ReportsTheLinesOfTheProgram)
                                 "G03 X-500 Y500\r\n";
     convert(dir, program, "2 T1 25 25 2.5");
     ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "PART1_t.dat"});
-    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.exit_status, 3);
     const std::string report = section(run.out, "Arc check:");
     std::vector<std::string> headings;
     std::istringstream report_lines(report);
@@ -373,7 +373,7 @@ TEST(ClviewArcCheck, BlockTextIsShownPrintable)
     // A cp866 comment and a tab: shown as bytes, never raw.
     convert(dir, "G03 X-500 Y500\t(\x8a\xae\xad\xe2\xe3\xe0)\n", "2 T1 25 25 2.5");
     ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "PART1_t.dat"});
-    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.exit_status, 3);
     EXPECT_NE(run.out.find("PART1.TXT:1: arc definition error: G03 X-500 Y500\\x09(\\x8A\\xAE\\xAD\\xE2\\xE3\\xE0)\n"),
               std::string::npos)
         << run.out;
@@ -397,11 +397,11 @@ TEST_P(ClviewWordCheck, NamesWhatTheConverterReadsOtherwise)
     EXPECT_NE(run.out.find("\n  the file is exactly what nc2cl writes for this program:"), std::string::npos)
         << run.out;
     EXPECT_EQ(section(run.out, "Word check:"), lines(c.report));
-    // The status is 1 when the words or the arcs report anything; a code in a
+    // The status is 3 when the words or the arcs report anything; a code in a
     // comment or a rapid move in arc mode changes the arcs too.
     EXPECT_NE(run.out.find("\nArc check: "), std::string::npos);
     const bool arcs_clean = section(run.out, "Arc check:").find("none reported") != std::string::npos;
-    EXPECT_EQ(run.exit_status, c.report.size() > 1 || !arcs_clean ? 1 : 0) << run.out;
+    EXPECT_EQ(run.exit_status, c.report.size() > 1 || !arcs_clean ? 3 : 0) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -593,7 +593,7 @@ TEST_P(ClviewDialect, NamesTheConstructsOfOtherDialects)
     }
     EXPECT_EQ(section(run.out, "Dialect:"), lines(expected));
     // A clean twin reports nothing anywhere; a foreign program is a finding.
-    EXPECT_EQ(run.exit_status, c.verdict.empty() ? 0 : 1) << run.out;
+    EXPECT_EQ(run.exit_status, c.verdict.empty() ? 0 : 3) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -787,7 +787,7 @@ TEST_P(ClviewMismatch, ShowsTheFirstDifferingLine)
     std::vector<std::string> args = {"--program", "OTHER.TXT", "PART1_t.dat"};
     if (!c.controller.empty()) args.insert(args.begin(), {"--controller", c.controller});
     ViewRun run = run_clview(dir.path, args);
-    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.exit_status, 3);
     EXPECT_EQ(run.err, "");
     const std::string replay = from_heading(run.out, "Part program");
     EXPECT_EQ(replay.substr(0, replay.find("\n\nArc check:") + 1), lines(c.replay));
@@ -848,7 +848,7 @@ TEST(ClviewProgram, TamperedFileIsAMismatch)
     file.replace(file.find("GOTO/5.00"), 9, "GOTO/5.01");
     dir.write("PART1_t.dat", file);
     ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "PART1_t.dat"});
-    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.exit_status, 3);
     EXPECT_NE(run.out.find("  first difference at line 5:\n    file        \"      GOTO/5.01,3.00,20.00\"\n"
                            "    conversion  \"      GOTO/5.00,3.00,20.00\"\n"),
               std::string::npos)
@@ -875,7 +875,7 @@ TEST(ClviewProgram, StartPointWithMoreDecimalsThanFromShows)
     ASSERT_EQ(dir.read("PART1_t.dat"), "3 3##\r\n      TOOLNO/T5\r\n      FROM/0.01,0.00,0.00\r\n"
                                        "      GOTO/1.01,0.00,0.00\r\n      FINI");
     ViewRun from_file = run_clview(dir.path, {"--program", "PART1.TXT", "PART1_t.dat"});
-    EXPECT_EQ(from_file.exit_status, 1);
+    EXPECT_EQ(from_file.exit_status, 3);
     EXPECT_NE(from_file.out.find("    file        \"      GOTO/1.01,0.00,0.00\"\n"
                                  "    conversion  \"      GOTO/1.00,0.00,0.00\"\n"),
               std::string::npos)
@@ -935,6 +935,7 @@ TEST(ClviewProgram, ReplayGivesBackWhatTheConverterWrote)
 
 struct ErrorCase {
     const char* name;
+    int exit_status; // 1 a file that cannot be read or written, 2 a usage error
     std::vector<std::string> args;
     std::string file; // written as F_t.dat beside the worked example's PART1.TXT and PART1_t.dat
     std::string err;  // standard error, exactly
@@ -943,7 +944,7 @@ struct ErrorCase {
 
 class ClviewErrors : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(ClviewErrors, EndWithStatus2)
+TEST_P(ClviewErrors, EndWithTheirStatus)
 {
     const ErrorCase& c = GetParam();
     ScratchDir dir;
@@ -951,7 +952,7 @@ TEST_P(ClviewErrors, EndWithStatus2)
     dir.write("F_t.dat", c.file);
     std::filesystem::create_directory(dir.path / "DIR");
     ViewRun run = run_clview(dir.path, c.args);
-    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.exit_status, c.exit_status);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out.rfind("PART1_t.dat: cutter-location file of", 0) == 0, c.summary) << run.out;
     if (!c.summary) {
@@ -959,80 +960,96 @@ TEST_P(ClviewErrors, EndWithStatus2)
     }
 }
 
-const std::string usage = "usage: clview [--program PART.TXT [--controller 1|2] [--start X,Y,Z]] [--svg OUT.svg] FILE\n"
-                          "       clview --help\n";
+const std::string see_help = "; see clview --help\n";
 const std::string opening = "3 3##\r\n      TOOLNO/T5\r\n      FROM/0.00,0.00,20.00\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClviewErrors,
     ::testing::Values(
         ErrorCase{"malformed_number",
+                  1,
                   {"F_t.dat"},
                   opening + "      GOTO/1.0,2.00,3.00\r\n      FINI",
                   "clview: F_t.dat:4: \"1.0\" is no number with 2 decimals\n    the line:       GOTO/1.0,2.00,3.00\n",
                   false},
         ErrorCase{"garbage",
+                  1,
                   {"F_t.dat"},
                   std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
                   "clview: F_t.dat:1: expected the header \"3 3##\"\n    the line: \\x89PNG\n",
                   false},
-        ErrorCase{"empty_file", {"F_t.dat"}, "", "clview: F_t.dat:1: the file is empty\n", false},
+        ErrorCase{"empty_file", 1, {"F_t.dat"}, "", "clview: F_t.dat:1: the file is empty\n", false},
         ErrorCase{"missing_fini",
+                  1,
                   {"F_t.dat"},
                   opening + "      GOTO/1.00,2.00,3.00\r\n",
                   "clview: F_t.dat:5: the file ends without FINI\n",
                   false},
         ErrorCase{"statement_after_fini",
+                  1,
                   {"F_t.dat"},
                   opening + "      FINI\r\n      GOTO/1.00,2.00,3.00\r\n",
                   "clview: F_t.dat:5: nothing may follow FINI\n    the line:       GOTO/1.00,2.00,3.00\n",
                   false},
-        ErrorCase{"no_such_file", {"NONE_t.dat"}, "", "clview: cannot open NONE_t.dat\n", false},
-        ErrorCase{"directory", {"DIR"}, "", "clview: DIR is a directory, not a cutter-location file\n", false},
+        ErrorCase{"no_such_file", 1, {"NONE_t.dat"}, "", "clview: cannot open NONE_t.dat\n", false},
+        ErrorCase{"directory", 1, {"DIR"}, "", "clview: DIR is a directory, not a cutter-location file\n", false},
         ErrorCase{"no_such_program",
+                  1,
                   {"--program", "NONE.TXT", "PART1_t.dat"},
                   "",
                   "clview: cannot open the part program NONE.TXT\n",
                   true},
         ErrorCase{"program_is_a_directory",
+                  1,
                   {"--program", "DIR", "PART1_t.dat"},
                   "",
                   "clview: DIR is a directory, not a part program\n",
                   true},
         ErrorCase{"svg_cannot_be_written",
+                  1,
                   {"--svg", "DIR/NO/P.svg", "PART1_t.dat"},
                   "",
                   "clview: cannot create DIR/NO/P.svg\n",
                   true},
-        ErrorCase{"no_arguments", {}, "", "clview: no cutter-location file named\n" + usage, false},
-        ErrorCase{
-            "unknown_option", {"--colour", "PART1_t.dat"}, "", "clview: unknown option --colour\n" + usage, false},
+        ErrorCase{"no_arguments", 2, {}, "", "clview: no cutter-location file named" + see_help, false},
+        ErrorCase{"unknown_option",
+                  2,
+                  {"--colour", "PART1_t.dat"},
+                  "",
+                  "clview: unknown option '--colour'" + see_help,
+                  false},
         ErrorCase{"two_files",
+                  2,
                   {"PART1_t.dat", "F_t.dat"},
                   "",
-                  "clview: one file at a time: PART1_t.dat and F_t.dat\n" + usage,
+                  "clview: one file at a time: PART1_t.dat and F_t.dat" + see_help,
                   false},
         ErrorCase{"controller_3",
+                  2,
                   {"--program", "PART1.TXT", "--controller", "3", "PART1_t.dat"},
                   "",
-                  "clview: --controller takes 1 (H33) or 2 (H55), not \"3\"\n" + usage,
+                  "clview: --controller takes H33, H55, 1 or 2, not '3'" + see_help,
                   false},
         ErrorCase{"controller_without_program",
+                  2,
                   {"--controller", "1", "PART1_t.dat"},
                   "",
-                  "clview: --controller and --start belong to --program\n" + usage,
+                  "clview: --controller and --start belong to --program" + see_help,
                   false},
         ErrorCase{"start_without_program",
+                  2,
                   {"--start", "1,2,3", "PART1_t.dat"},
                   "",
-                  "clview: --controller and --start belong to --program\n" + usage,
+                  "clview: --controller and --start belong to --program" + see_help,
                   false},
         ErrorCase{"start_of_two_numbers",
+                  2,
                   {"--program", "PART1.TXT", "--start", "1,2", "PART1_t.dat"},
                   "",
-                  "clview: --start takes three numbers X,Y,Z, not \"1,2\"\n" + usage,
+                  "clview: --start takes X,Y,Z, three numbers, not '1,2'" + see_help,
                   false},
-        ErrorCase{"svg_without_a_name", {"PART1_t.dat", "--svg"}, "", "clview: --svg needs a value\n" + usage, false}),
+        ErrorCase{
+            "svg_without_a_name", 2, {"PART1_t.dat", "--svg"}, "", "clview: --svg needs a value" + see_help, false}),
     case_name<ErrorCase>);
 
 TEST(ClviewHelp, ExplainsEveryOptionAndTheExitStatus)
@@ -1041,8 +1058,8 @@ TEST(ClviewHelp, ExplainsEveryOptionAndTheExitStatus)
     ViewRun run = run_clview(dir.path, {"--help"});
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.err, "");
-    for (const char* word : {"--program PART.TXT", "--controller 1|2", "--start X,Y,Z", "--svg OUT.svg", "--help",
-                             "Exit status: 0", "0.02 mm", "98 characters"}) {
+    for (const char* word : {"--program PART.TXT", "-c, --controller H33|H55", "-s, --start X,Y,Z", "--svg OUT.svg",
+                             "-h, --help", "--version", "Exit status: 0", "0.02 mm", "98 characters"}) {
         EXPECT_NE(run.out.find(word), std::string::npos) << word;
     }
 }
@@ -1142,7 +1159,7 @@ TEST(ClviewPicture, BlocksWithWordsReadOtherwiseAreMarked)
     ScratchDir dir;
     convert(dir, "G01 X1000\nG01 X500 Y50 X200\nY500\nG02 X500 Y500 R500\n", "2 T1 0 0 0");
     ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "--svg", "words.svg", "PART1_t.dat"});
-    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.exit_status, 3);
     const std::string svg = dir.read("words.svg");
     EXPECT_NE(svg.find(">line 2</text>"), std::string::npos) << svg;
     EXPECT_EQ(count_of(svg, ">line 4</text>"), 1u) << svg;
@@ -1160,7 +1177,7 @@ TEST(ClviewPicture, ReportedBlocksInTheWarningColour)
     ScratchDir dir;
     convert(dir, "G03 X-500 Y500 I500\nG01 X1500 Y-1000\nG03 X-3500 Y500 I2000 J1500\n", "2 T1 25 25 2.5");
     ViewRun checked = run_clview(dir.path, {"--program", "PART1.TXT", "--svg", "checked.svg", "PART1_t.dat"});
-    EXPECT_EQ(checked.exit_status, 1);
+    EXPECT_EQ(checked.exit_status, 3);
     const std::string svg = dir.read("checked.svg");
     // The reported arc: its SURFACE circle, its moves, the ring of its note
     // and the legend; and the note of its line.
@@ -1205,7 +1222,7 @@ TEST(ClviewPicture, StraightMovesKeepTheirColourAfterTheFirstDifference)
     file.erase(surface, file.find("      GOTO/20.00,30.00,0.00") - surface);
     dir.write("PART1_t.dat", file);
     ViewRun tampered = run_clview(dir.path, {"--program", "PART1.TXT", "--svg", "tampered.svg", "PART1_t.dat"});
-    EXPECT_EQ(tampered.exit_status, 1);
+    EXPECT_EQ(tampered.exit_status, 3);
     EXPECT_NE(tampered.out.find("  first difference at line 4:\n    file        \"      GOTO/20.00,30.00,0.00\"\n"),
               std::string::npos)
         << tampered.out;
@@ -1260,7 +1277,7 @@ TEST(ClviewPicture, ReportedBlockKeepsEveryPoint)
     ScratchDir dir;
     convert(dir, program, "2 T1 40 20 0");
     ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "--svg", "reported.svg", "PART1_t.dat"});
-    EXPECT_EQ(run.exit_status, 1) << run.out;
+    EXPECT_EQ(run.exit_status, 3) << run.out;
     const std::string file = dir.read("PART1_t.dat");
     const std::size_t surface = file.find("SURFACE/");
     const std::size_t arc_points = count_of(file.substr(surface, file.find("FEDRAT/", surface) - surface), "GOTO/");
@@ -1320,7 +1337,7 @@ TEST_P(ClviewFirstDifference, IsReportedAlone)
     dir.write("PART1_t.dat", joined(lines));
 
     ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "--svg", "diff.svg", "PART1_t.dat"});
-    EXPECT_EQ(run.exit_status, 1) << run.err;
+    EXPECT_EQ(run.exit_status, 3) << run.err;
     std::string expected =
         "  MISMATCH: the file is not what nc2cl writes for this program\n  first difference at line " +
         std::to_string(line + 1) + ":\n";

@@ -304,7 +304,7 @@ TEST_P(NcsplitLeaves, CopiesTheBlockByteForByteAndReportsIt)
     ScratchDir dir;
     dir.write("PART.TXT", c.program);
     const CommandRun run = run_ncsplit(dir, {"PART.TXT", "FIXED.TXT"});
-    EXPECT_EQ(run.exit_status, 1) << run.err;
+    EXPECT_EQ(run.exit_status, 3) << run.err;
     EXPECT_EQ(run.err, c.report);
     EXPECT_EQ(dir.read("FIXED.TXT"), c.program);
 }
@@ -387,13 +387,13 @@ TEST_P(NcsplitForeign, RewritesNothingAndShowsTheVerdict)
     dir.write("FIXED.TXT", "N1 G01 X100\n");
     const std::string report = joined(c.report, "\n");
     const CommandRun run = run_ncsplit(dir, {"PART.TXT", "FIXED.TXT"});
-    EXPECT_EQ(run.exit_status, 1) << run.err;
+    EXPECT_EQ(run.exit_status, 3) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, report);
     EXPECT_EQ(dir.read("FIXED.TXT"), "N1 G01 X100\n");
     EXPECT_EQ(dir.read("PART.TXT"), c.program);
     const CommandRun only = run_ncsplit(dir, {"--report-only", "PART.TXT"});
-    EXPECT_EQ(only.exit_status, 1);
+    EXPECT_EQ(only.exit_status, 3);
     EXPECT_EQ(only.err, report);
 }
 
@@ -563,7 +563,7 @@ TEST(NcsplitExamples, BadArcsAreSplitOrReportedAndClviewFindsNoneLeavingItsQuadr
     const std::string bad = read_file(NC2CL_EXAMPLES "/BADARCS.TXT");
     dir.write("BADARCS.TXT", bad);
     const CommandRun run = run_ncsplit(dir, {"BADARCS.TXT", "FIXED.TXT"});
-    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.exit_status, 3);
     EXPECT_EQ(report_lines(run.err),
               (std::vector<std::string>{
                   "BADARCS.TXT:7: split into 2 arcs at 90 degrees", "BADARCS.TXT:9: split into 2 arcs at 0 degrees",
@@ -579,7 +579,7 @@ TEST(NcsplitExamples, BadArcsAreSplitOrReportedAndClviewFindsNoneLeavingItsQuadr
 
     ASSERT_EQ(run_binary(dir.path, "FIXED.TXT 1 T7 0 0 2.5\n").exit_status, 3);
     const CommandRun view = run_command(dir.path, {"--program", "FIXED.TXT", "FIXED_t.dat"}, "", CLVIEW_BINARY);
-    EXPECT_EQ(view.exit_status, 1);
+    EXPECT_EQ(view.exit_status, 3);
     EXPECT_NE(view.out.find("Arc check: 9 blocks in arc mode, 3 reported"), std::string::npos) << view.out;
     EXPECT_EQ(view.out.find("outside the quadrant"), std::string::npos) << view.out;
 }
@@ -601,7 +601,7 @@ struct UsageCase {
     const char* name;
     std::vector<std::string> args;
     int exit_status;
-    const char* err_begins; // the first bytes of standard error
+    const char* err_begins; // the first bytes of standard error; a usage error's one line whole
 };
 
 class NcsplitUsage : public ::testing::TestWithParam<UsageCase> {};
@@ -614,6 +614,9 @@ TEST_P(NcsplitUsage, AnswersTheCommandLine)
     const CommandRun run = run_ncsplit(dir, c.args);
     EXPECT_EQ(run.exit_status, c.exit_status);
     EXPECT_EQ(run.err.substr(0, std::string(c.err_begins).size()), c.err_begins) << run.err;
+    if (c.exit_status == 2) {
+        EXPECT_EQ(run.err, c.err_begins);
+    }
     EXPECT_FALSE(dir.exists("FIXED.TXT"));
     EXPECT_EQ(dir.read("PART.TXT"), "G03 X-3500 Y500 I2000 J1500\n");
 }
@@ -621,11 +624,15 @@ TEST_P(NcsplitUsage, AnswersTheCommandLine)
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, NcsplitUsage,
     ::testing::Values(
-        UsageCase{"unknown_option", {"--fix", "PART.TXT", "FIXED.TXT"}, 2, "ncsplit: unknown option --fix\n"},
-        UsageCase{"one_name", {"PART.TXT"}, 2, "ncsplit: too few file names\nusage: ncsplit"},
-        UsageCase{"three_names", {"PART.TXT", "A", "B"}, 2, "ncsplit: too many file names\n"},
-        UsageCase{"missing_program", {"NONE.TXT", "FIXED.TXT"}, 2, "ncsplit: cannot open the part program NONE.TXT\n"},
-        UsageCase{"program_a_directory", {".", "FIXED.TXT"}, 2, "ncsplit: . is a directory"}),
+        UsageCase{"unknown_option",
+                  {"--fix", "PART.TXT", "FIXED.TXT"},
+                  2,
+                  "ncsplit: unknown option '--fix'; see ncsplit --help\n"},
+        UsageCase{"one_name", {"PART.TXT"}, 2, "ncsplit: too few file names; see ncsplit --help\n"},
+        UsageCase{"three_names", {"PART.TXT", "A", "B"}, 2, "ncsplit: too many file names; see ncsplit --help\n"},
+        UsageCase{"help_with_a_value", {"--help=yes"}, 2, "ncsplit: --help takes no value; see ncsplit --help\n"},
+        UsageCase{"missing_program", {"NONE.TXT", "FIXED.TXT"}, 1, "ncsplit: cannot open the part program NONE.TXT\n"},
+        UsageCase{"program_a_directory", {".", "FIXED.TXT"}, 1, "ncsplit: . is a directory"}),
     case_name<UsageCase>);
 
 TEST(NcsplitOptions, HelpNamesTheUsageAndTheStatuses)
@@ -635,7 +642,8 @@ TEST(NcsplitOptions, HelpNamesTheUsageAndTheStatuses)
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.rfind("ncsplit: splits the arcs", 0), 0u);
-    EXPECT_NE(run.out.find("usage: ncsplit [--report-only] PART.TXT FIXED.TXT\n"), std::string::npos);
+    EXPECT_NE(run.out.find("Usage: ncsplit PART.TXT FIXED.TXT\n       ncsplit --report-only PART.TXT\n"),
+              std::string::npos);
     EXPECT_NE(run.out.find("Exit status: 0"), std::string::npos);
 }
 
@@ -657,7 +665,7 @@ TEST_P(NcsplitSameFile, RefusesToWriteOverThePartProgram)
     dir.write("PART.TXT", program);
     if (c.prepare != nullptr) c.prepare(dir);
     const CommandRun run = run_ncsplit(dir, {"PART.TXT", c.fixed});
-    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.err,
               std::string("ncsplit: ") + c.fixed + " is the part program itself; the repair goes to another file\n");
     EXPECT_EQ(dir.read("PART.TXT"), program);
@@ -681,7 +689,7 @@ TEST(NcsplitWriteFailure, AFullDeviceBehindALinkIsAnError)
     dir.write("PART.TXT", "G03 X-3500 Y500 I2000 J1500\n");
     fs::create_symlink("/dev/full", dir.path / "FIXED.TXT");
     const CommandRun run = run_ncsplit(dir, {"PART.TXT", "FIXED.TXT"});
-    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.err.rfind("PART.TXT:1: split into 2 arcs at 90 degrees\nncsplit: writing FIXED.TXT failed: ", 0), 0u)
         << run.err;
     EXPECT_TRUE(fs::is_symlink(dir.path / "FIXED.TXT"));
@@ -698,7 +706,7 @@ TEST(NcsplitWriteFailure, AFileCutShortIsRemovedWithItsTemporaryName)
     dir.write("FIXED.TXT", "an older repair\n");
     const CommandRun run = run_command(
         dir.path, {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" PART.TXT FIXED.TXT", NCSPLIT_BINARY}, "", "/bin/sh");
-    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.exit_status, 1);
     EXPECT_NE(run.err.find("ncsplit: writing FIXED.TXT failed: "), std::string::npos)
         << run.err.substr(run.err.size() - 300);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"PART.TXT"});
@@ -709,7 +717,7 @@ TEST(NcsplitWriteFailure, ADirectoryThatDoesNotExistIsAnError)
     ScratchDir dir;
     dir.write("PART.TXT", "G03 X-3500 Y500 I2000 J1500\n");
     const CommandRun run = run_ncsplit(dir, {"PART.TXT", "NO/FIXED.TXT"});
-    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.exit_status, 1);
     EXPECT_NE(run.err.find("ncsplit: cannot create a temporary file beside NO/FIXED.TXT: "), std::string::npos)
         << run.err;
     EXPECT_FALSE(fs::exists(dir.path / "NO"));

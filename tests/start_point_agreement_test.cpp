@@ -1,6 +1,6 @@
 // The start point given on the command line: nc2cl -s and clview --start take
 // the same texts as the same numbers, those the dialogue takes typed, and
-// refuse the same others, each with its own usage error.
+// refuse the same others, each with a usage error in the same words.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,10 +28,6 @@ std::string from_line(const std::string& file)
     return file.substr(at, file.find('\n', at) - at);
 }
 
-const std::string clview_usage =
-    "usage: clview [--program PART.TXT [--controller 1|2] [--start X,Y,Z]] [--svg OUT.svg] FILE\n"
-    "       clview --help\n";
-
 TEST_P(StartPointAgreement, NcAndClviewTakeTheSameNumbers)
 {
     const AgreementCase& c = GetParam();
@@ -51,7 +47,7 @@ TEST_P(StartPointAgreement, NcAndClviewTakeTheSameNumbers)
             run_command(dir.path, {"--program", "P.TXT", "--start", c.start, "P_t.dat"}, "", CLVIEW_BINARY);
         EXPECT_EQ(viewed.exit_status, 2);
         EXPECT_EQ(viewed.out, "");
-        EXPECT_EQ(viewed.err, "clview: --start takes three numbers X,Y,Z, not \"" + c.start + "\"\n" + clview_usage);
+        EXPECT_EQ(viewed.err, "clview: --start takes X,Y,Z, three numbers, not '" + c.start + "'; see clview --help\n");
         return;
     }
     ASSERT_EQ(converted.exit_status, 0) << converted.err;

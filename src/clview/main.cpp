@@ -16,23 +16,16 @@
 #include "clview/svg_picture.h"
 #include "clview/text_file.h"
 #include "inspect/report_text.h"
+#include "options/usage_words.h"
+#include "platform/arguments.h"
 #include "platform/files.h"
 #include "record/source_location.h"
 
-namespace {
+#ifndef NC2CL_VERSION
+#define NC2CL_VERSION "unknown"
+#endif
 
-// clview's process statuses as they stand: a finding is 1, and an error of
-// any kind (a file, a line, the options) is 2.
-int clview_process_status(ExitStatus status)
-{
-    switch (status) {
-    case ExitStatus::clean: return 0;
-    case ExitStatus::findings: return 1;
-    case ExitStatus::failed:
-    case ExitStatus::usage: return 2;
-    }
-    return 2;
-}
+namespace {
 
 // `message` may quote names and bytes of any kind: they are made printable.
 ExitStatus fail(const std::string& message, const std::string& excerpt = {})
@@ -104,17 +97,20 @@ bool draw_file(const std::string& name, PictureDraft& draft, std::string& error)
     return false;
 }
 
-ExitStatus run_clview(int argc, char** argv)
+ExitStatus run_clview(const ProgramArguments& arguments)
 {
     Options options{};
     std::string error;
-    if (!parse_options(argc, argv, options, error)) {
-        fail(error);
-        std::fputs(usage_text, stderr);
+    if (!parse_options(arguments.argc(), arguments.argv.data(), &arguments.expansions, options, error)) {
+        std::fprintf(stderr, "%s\n", printable(usage_line("clview", error)).c_str());
         return ExitStatus::usage;
     }
     if (options.help) {
         std::fputs(help_text, stdout);
+        return ExitStatus::clean;
+    }
+    if (options.version) {
+        std::printf("clview %s\n", NC2CL_VERSION);
         return ExitStatus::clean;
     }
 
@@ -158,5 +154,5 @@ ExitStatus run_clview(int argc, char** argv)
 int main(int argc, char** argv)
 {
     use_binary_standard_streams();
-    return clview_process_status(run_clview(argc, argv));
+    return process_status(run_clview(platform_arguments(argc, argv)));
 }

@@ -4,16 +4,13 @@
 
 #include "options/option_table.h"
 #include "options/reply_text.h"
-#include "record/conversion_state.h"
-
-const char* const usage_text =
-    "usage: clview [--program PART.TXT [--controller 1|2] [--start X,Y,Z]] [--svg OUT.svg] FILE\n"
-    "       clview --help\n";
+#include "options/usage_words.h"
 
 const char* const help_text =
     "clview: shows and checks a cutter-location file written by nc2cl.\n"
     "\n"
-    "usage: clview [--program PART.TXT [--controller 1|2] [--start X,Y,Z]] [--svg OUT.svg] FILE\n"
+    "Usage: clview [--program PART.TXT [--controller H33|H55] [--start X,Y,Z]] [--svg OUT.svg] FILE\n"
+    "       clview --help | --version\n"
     "\n"
     "FILE is read statement by statement: the header \"3 3##\", TOOLNO/, FROM/x,y,z, then\n"
     "FEDRAT/, GOTO/ and SURFACE/ statements, and FINI last, with the numbers exactly as\n"
@@ -65,38 +62,48 @@ const char* const help_text =
     "                      block (not in a canned cycle), G0 and G00 in arc mode (the arc\n"
     "                      mode stays), and the rest of a line longer than 98 characters\n"
     "                      when it holds a word the converter reads as a block of its own.\n"
-    "  --controller 1|2    the controller of the conversion: 1 H33 (feed codes decoded),\n"
-    "                      2 H55 (feeds as they stand). Without it clview tries both and\n"
-    "                      takes the one that gives FILE.\n"
-    "  --start X,Y,Z       the start point typed at the conversion, when it had more\n"
-    "                      decimals than FROM shows; without it the FROM point is taken.\n"
+    "  -c, --controller H33|H55\n"
+    "                      the controller (1 or 2, as in the dialogue's menu) of the\n"
+    "                      conversion: H33 decodes feed codes, H55 writes feeds as they\n"
+    "                      stand. Without it clview tries both and takes the one that\n"
+    "                      gives FILE.\n"
+    "  -s, --start X,Y,Z   the start point in millimetres typed at the conversion, read\n"
+    "                      as nc2cl --start reads it, when it had more decimals than\n"
+    "                      FROM/ shows; without it the FROM/ point is taken.\n"
     "  --svg OUT.svg       writes a picture of the path in the XY plane: the start point,\n"
     "                      the moves, the arc chains over their circles, the blocks that\n"
     "                      --program reports (arcs, and blocks whose words are read\n"
     "                      otherwise) in red with their lines, on a millimetre grid with\n"
     "                      Y up. A long path is kept at the picture's resolution: points\n"
     "                      within a quarter pixel of the drawn line are left out.\n"
-    "  --help              this text.\n"
+    "  -h, --help          this text\n"
+    "      --version       the name and version\n"
     "\n"
-    "Exit status: 0 when nothing is reported, 1 when something is (a reported block, a\n"
-    "program of another dialect, or a file that is not what nc2cl writes for the program),\n"
-    "2 on an error (a file that cannot be read, a malformed line, bad options).\n";
+    "Exit status: 0 nothing reported; 3 something reported (a block, a program of\n"
+    "another dialect, or a file that is not what nc2cl writes for the program): look\n"
+    "before using the file; 1 a file could not be read or written (also a malformed\n"
+    "line); 2 a command line that cannot be run.\n";
 
 namespace {
 
-enum ClviewOption { option_help, option_program, option_svg, option_controller, option_start };
+enum ClviewOption { option_help, option_version, option_program, option_svg, option_controller, option_start };
 
 constexpr OptionName options_table[] = {
-    {option_help, "help", 'h', false},          {option_program, "program", 0, true}, {option_svg, "svg", 0, true},
-    {option_controller, "controller", 0, true}, {option_start, "start", 0, true},
+    {option_help, "help", 'h', false},
+    {option_version, "version", 0, false},
+    {option_program, "program", 0, true},
+    {option_svg, "svg", 0, true},
+    {option_controller, "controller", 'c', true},
+    {option_start, "start", 's', true},
 };
 
 } // namespace
 
-bool parse_options(int argc, char** argv, Options& options, std::string& error)
+bool parse_options(int argc, const char* const* argv, const OperandExpansions* expansions, Options& options,
+                   std::string& error)
 {
     options = Options{};
-    ArgumentCursor cursor = argument_cursor(argc, argv);
+    ArgumentCursor cursor = argument_cursor(argc, argv, expansions);
     for (Argument arg = next_argument(cursor, options_table); arg.kind != ArgumentKind::end;
          arg = next_argument(cursor, options_table)) {
         if (arg.kind == ArgumentKind::operand) {
@@ -107,39 +114,36 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error)
             options.file = arg.value;
             continue;
         }
-        // --help=... is no --help
-        if (arg.kind == ArgumentKind::unknown_option || arg.kind == ArgumentKind::unwanted_value) {
-            error = "unknown option " + std::string(arg.text);
+        // An empty name (--svg=) names no file.
+        if (arg.kind == ArgumentKind::option && arg.option->takes_value && arg.value.empty())
+            arg.kind = ArgumentKind::missing_value;
+        if (arg.kind != ArgumentKind::option) {
+            error = argument_fault(arg);
             return false;
         }
-        const std::string name = std::string("--") + arg.option->long_name;
-        if (arg.kind == ArgumentKind::missing_value || (arg.option->takes_value && arg.value.empty())) {
-            error = name + " needs a value";
-            return false;
-        }
+        const OptionName& option = *arg.option;
         const std::string value(arg.value);
-        switch (arg.option->id) {
+        switch (option.id) {
         case option_help: options.help = true; break;
+        case option_version: options.version = true; break;
         case option_program: options.program = value; break;
         case option_svg: options.svg = value; break;
         case option_controller:
-            if (value != "1" && value != "2") {
-                error = "--controller takes 1 (H33) or 2 (H55), not \"" + value + "\"";
+            if (!read_controller_reply(value, options.controller)) {
+                error = value_refused(option, controller_values, value);
                 return false;
             }
-            options.controller = value == "1" ? controller_h33 : controller_h55;
             break;
         case option_start:
-            // as nc2cl -s and the dialogue read a start point
             if (!read_start_point(value, options.start_x, options.start_y, options.start_z)) {
-                error = "--start takes three numbers X,Y,Z, not \"" + value + "\"";
+                error = value_refused(option, start_point_values, value);
                 return false;
             }
             options.start_given = true;
             break;
         }
     }
-    if (options.help) return true;
+    if (options.help || options.version) return true;
     if (options.file.empty()) {
         error = "no cutter-location file named";
         return false;

@@ -5,6 +5,7 @@
 
 #include "options/option_table.h"
 #include "options/reply_text.h"
+#include "options/usage_words.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
 #include "record/conversion_state.h"
@@ -14,22 +15,8 @@ namespace {
 bool usage(CommandLine& line, const std::string& what)
 {
     line.form = CommandForm::usage_error;
-    line.error = "nc2cl: ";
-    line.error += what;
-    line.error += "; see nc2cl --help";
+    line.error = usage_line("nc2cl", what);
     return false;
-}
-
-// H33 and H55 as the menu names them, or the numbers the dialogue takes.
-bool read_controller(std::string_view text, int& controller)
-{
-    if (text == "1" || text == "H33" || text == "h33")
-        controller = controller_h33;
-    else if (text == "2" || text == "H55" || text == "h55")
-        controller = controller_h55;
-    else
-        return false;
-    return true;
 }
 
 // A tool name the dialogue could have taken: one word, in code page 866 as
@@ -90,7 +77,7 @@ constexpr OptionName options[] = {
 
 } // namespace
 
-CommandLine parse_command_line(int argc, const char* const* argv)
+CommandLine parse_command_line(int argc, const char* const* argv, const OperandExpansions* expansions)
 {
     CommandLine line;
     if (argc <= 1) return line;
@@ -99,65 +86,50 @@ CommandLine parse_command_line(int argc, const char* const* argv)
     bool controller = false;
     bool tool = false;
     bool start = false;
-    ArgumentCursor cursor = argument_cursor(argc, argv);
+    bool any_option = false;
+    ArgumentCursor cursor = argument_cursor(argc, argv, expansions);
     for (Argument arg = next_argument(cursor, options); arg.kind != ArgumentKind::end;
          arg = next_argument(cursor, options)) {
         if (arg.kind == ArgumentKind::operand) {
             line.files.emplace_back(arg.value);
             continue;
         }
-        if (arg.kind == ArgumentKind::unknown_option) {
-            std::string what = "unknown option '";
-            what += arg.text;
-            what += '\'';
-            usage(line, what);
+        if (arg.kind != ArgumentKind::option) {
+            usage(line, argument_fault(arg));
             return line;
         }
-        std::string name = "--";
-        name += arg.option->long_name;
-        if (arg.kind == ArgumentKind::unwanted_value) {
-            usage(line, name + " takes no value");
-            return line;
-        }
-        if (arg.kind == ArgumentKind::missing_value) {
-            usage(line, name + " needs a value");
-            return line;
-        }
-        std::string given = "'";
-        given += arg.value;
-        given += '\'';
+        const OptionName& option = *arg.option;
+        any_option = true;
         bool taken = true;
-        switch (arg.option->id) {
+        switch (option.id) {
         case option_help: help = true; break;
         case option_version: version = true; break;
         case option_controller:
             controller = true;
-            taken = read_controller(arg.value, line.controller) ||
-                    usage(line, name + " takes H33, H55, 1 or 2, not " + given);
+            taken = read_controller_reply(arg.value, line.controller) ||
+                    usage(line, value_refused(option, controller_values, arg.value));
             break;
         case option_tool: {
             tool = true;
             bool not_in_cp866 = false;
-            taken =
-                read_tool(arg.value, line.tool, not_in_cp866) ||
-                usage(line, name +
-                                (not_in_cp866 ? " takes the letters of code page 866, not " : " takes one word, not ") +
-                                given);
+            taken = read_tool(arg.value, line.tool, not_in_cp866) ||
+                    usage(line,
+                          value_refused(option, not_in_cp866 ? "the letters of code page 866" : "one word", arg.value));
             break;
         }
         case option_start:
             start = true;
             taken = read_start_point(arg.value, line.start_x, line.start_y, line.start_z) ||
-                    usage(line, name + " takes X,Y,Z, three numbers, not " + given);
+                    usage(line, value_refused(option, start_point_values, arg.value));
             break;
         case option_jobs:
             taken = read_jobs(arg.value, line.jobs) ||
-                    usage(line, name + " takes a number of jobs from 1 to 9999, not " + given);
+                    usage(line, value_refused(option, "a number of jobs from 1 to 9999", arg.value));
             break;
         case option_output_dir:
             line.output_dir = std::string(arg.value);
             taken = (!line.output_dir.empty() && is_directory(line.output_dir)) ||
-                    usage(line, name + " takes a directory that exists, not " + given);
+                    usage(line, value_refused(option, "a directory that exists", arg.value));
             break;
         }
         if (!taken) return line;
@@ -170,9 +142,12 @@ CommandLine parse_command_line(int argc, const char* const* argv)
         line.form = CommandForm::version;
         return line;
     }
-    if (!controller)
+    if (!controller) {
         usage(line, "--controller is needed to convert files");
-    else if (!tool)
+        // Files and nothing else: dropped on the program, whose operator
+        // is asked for the answers where there is a terminal to ask at.
+        if (!any_option && !line.files.empty()) line.form = CommandForm::files_to_ask_for;
+    } else if (!tool)
         usage(line, "--tool is needed to convert files");
     else if (!start)
         usage(line, "--start is needed to convert files");
@@ -186,16 +161,21 @@ CommandLine parse_command_line(int argc, const char* const* argv)
 const char* usage_text()
 {
     return "Usage: nc2cl\n"
+           "       nc2cl FILE...\n"
            "       nc2cl --controller H33|H55 --tool NAME --start X,Y,Z [--jobs N]\n"
            "             [--output-dir DIR] FILE...\n"
+           "       nc2cl --help | --version\n"
            "\n"
            "Converts NC part programs of the H33 and H55 controllers into cutter-location\n"
            "files: PART1.TXT gives PART1_t.dat (the name up to its first dot, then _t.dat).\n"
            "\n"
            "Without arguments nc2cl asks for the file, the controller, the tool and the\n"
-           "start point, and writes the file in the working directory. With the answers\n"
-           "given as options it converts every FILE with them, several at once, and asks\n"
-           "nothing; scripts should use this form. Each output is named after the file's\n"
+           "start point, and writes the file in the working directory. Given files alone\n"
+           "(as when they are dropped on nc2cl.exe), it asks the controller, the tool and\n"
+           "the start point once at the terminal, converts every FILE with them and waits\n"
+           "for a key; without a terminal that is a usage error. With the answers given as\n"
+           "options it converts every FILE with them, several at once, and asks nothing;\n"
+           "scripts should use this form. Each output is named after the file's\n"
            "own name and written beside it (many/P01.TXT gives many/P01_t.dat), or in DIR:\n"
            "\n"
            "  -c, --controller H33|H55  the controller (1 or 2, as in the dialogue's menu)\n"

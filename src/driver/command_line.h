@@ -6,11 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "options/option_table.h"
+
 enum class CommandForm {
     dialogue, // no arguments: the operator's dialogue
     help,
     version,
     convert_files, // the batch form
+    // Part programs and no option, as when files are dropped on the
+    // program: the answers are asked once at the terminal; without one it
+    // is the usage error of `error`.
+    files_to_ask_for,
     usage_error,
 };
 
@@ -25,7 +31,9 @@ struct CommandLine {
     std::vector<std::string> files;
 };
 
-CommandLine parse_command_line(int argc, const char* const* argv);
+// `expansions`: what each file pattern of argv stands for, where the program
+// expands them itself (Windows).
+CommandLine parse_command_line(int argc, const char* const* argv, const OperandExpansions* expansions = nullptr);
 
 // The text of --help.
 const char* usage_text();

@@ -1,7 +1,8 @@
 // nc2cl: converts an NC part program of the H33 and H55 controllers into a
 // cutter-location file. Without arguments everything comes from the console
 // dialogue; with the dialogue's answers as options it converts whole lists
-// of part programs at once.
+// of part programs at once; with part programs alone (dropped on it) it asks
+// the answers once at the terminal and converts them all.
 #include <cstdio>
 #include <memory>
 
@@ -9,12 +10,40 @@
 #include "driver/batch_run.h"
 #include "driver/command_line.h"
 #include "driver/run_conversion.h"
+#include "platform/arguments.h"
+#include "platform/terminal.h"
 
 #ifndef NC2CL_VERSION
 #define NC2CL_VERSION "unknown"
 #endif
 
 namespace {
+
+ExitStatus usage_error(const CommandLine& line)
+{
+    std::fprintf(stderr, "%s\n", line.error.c_str());
+    return ExitStatus::usage;
+}
+
+// Files without options: the answers asked once, every file converted with
+// them, and a key awaited before the window closes. Without a terminal to
+// ask at, the options are missing.
+ExitStatus ask_and_convert(CommandLine line)
+{
+    if (!platform_is_terminal(stdin)) return usage_error(line);
+    auto state = std::make_unique<ConversionState>();
+    RunActions actions = system_run_actions();
+    actions.recoder = platform_text_recoder(stdout, NameSource::command_line);
+    if (!ask_conversion_answers(*state, stdin, stdout, actions)) return ExitStatus::failed;
+    line.controller = state->controller;
+    line.tool = state->tool_name;
+    line.start_x = state->start_x;
+    line.start_y = state->start_y;
+    line.start_z = state->start_z;
+    const ExitStatus status = run_batch(line);
+    end_asked_run(*state, actions);
+    return status;
+}
 
 ExitStatus run_form(const CommandLine& line)
 {
@@ -25,8 +54,9 @@ ExitStatus run_form(const CommandLine& line)
     }
     case CommandForm::help: std::fputs(usage_text(), stdout); return ExitStatus::clean;
     case CommandForm::version: std::printf("nc2cl %s\n", NC2CL_VERSION); return ExitStatus::clean;
-    case CommandForm::usage_error: std::fprintf(stderr, "%s\n", line.error.c_str()); return ExitStatus::usage;
+    case CommandForm::usage_error: return usage_error(line);
     case CommandForm::convert_files: return run_batch(line);
+    case CommandForm::files_to_ask_for: return ask_and_convert(line);
     }
     return ExitStatus::usage;
 }
@@ -36,5 +66,6 @@ ExitStatus run_form(const CommandLine& line)
 int main(int argc, char** argv)
 {
     use_binary_standard_streams();
-    return process_status(run_form(parse_command_line(argc, argv)));
+    const ProgramArguments arguments = platform_arguments(argc, argv);
+    return process_status(run_form(parse_command_line(arguments.argc(), arguments.argv.data(), &arguments.expansions)));
 }

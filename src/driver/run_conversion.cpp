@@ -236,6 +236,29 @@ void derive_output_name(ConversionState& state)
     state.output_name[base_length + output_suffix.size()] = '\0';
 }
 
+bool ask_conversion_answers(ConversionState& state, std::FILE* console_in, std::FILE* console_out,
+                            const RunActions& actions)
+{
+    init_conversion_state(state);
+    console_input_attach(state.console_in, console_in);
+    console_attach(state.console, console_out, actions.recoder);
+    Dialogue dialogue{state, actions.typed_at_terminal, actions.notes, false, false, {}};
+    int controller = state.controller;
+    if (read_controller(dialogue, controller)) {
+        set_controller(state, controller);
+        if (read_tool_name(dialogue, actions) && read_start_point(dialogue)) return true;
+    }
+    ask(state, msg_input_ended);
+    end_run(dialogue, actions, ExitStatus::failed);
+    return false;
+}
+
+void end_asked_run(ConversionState& state, const RunActions& actions)
+{
+    ask(state, msg_press_any_key);
+    if (actions.typed_at_terminal) actions.wait_for_key(actions.context);
+}
+
 ExitStatus run_conversion(ConversionState& state, std::FILE* console_in, std::FILE* console_out,
                           const RunActions& actions)
 {

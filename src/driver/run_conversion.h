@@ -49,3 +49,15 @@ void derive_output_name(ConversionState& state);
 // early.
 ExitStatus run_conversion(ConversionState& state, std::FILE* console_in, std::FILE* console_out,
                           const RunActions& actions);
+
+// The controller, the tool and the start point asked as the dialogue asks
+// them, for part programs named beforehand (files dropped on the program):
+// into `state`, which is made ready for them. False when the input ended
+// before the last reply, which is said on the console (and at a terminal a
+// key awaited, as at every ending of the dialogue).
+bool ask_conversion_answers(ConversionState& state, std::FILE* console_in, std::FILE* console_out,
+                            const RunActions& actions);
+
+// The end of a run whose answers were asked: the operator reads the result
+// before pressing a key (the console window closes after it).
+void end_asked_run(ConversionState& state, const RunActions& actions);

@@ -10,21 +10,14 @@
 #include "ncsplit/options.h"
 #include "ncsplit/repair.h"
 #include "ncsplit/report.h"
+#include "options/usage_words.h"
+#include "platform/arguments.h"
+
+#ifndef NC2CL_VERSION
+#define NC2CL_VERSION "unknown"
+#endif
 
 namespace {
-
-// ncsplit's process statuses as they stand: a block left unchanged is 1,
-// and an error of any kind (a file, the options) is 2.
-int ncsplit_process_status(ExitStatus status)
-{
-    switch (status) {
-    case ExitStatus::clean: return 0;
-    case ExitStatus::findings: return 1;
-    case ExitStatus::failed:
-    case ExitStatus::usage: return 2;
-    }
-    return 2;
-}
 
 ExitStatus fail(const std::string& message)
 {
@@ -33,17 +26,20 @@ ExitStatus fail(const std::string& message)
     return ExitStatus::failed;
 }
 
-ExitStatus run_ncsplit(int argc, char** argv)
+ExitStatus run_ncsplit(const ProgramArguments& arguments)
 {
     SplitOptions options;
     std::string error;
-    if (!parse_split_options(argc, argv, options, error)) {
-        fail(error);
-        std::fputs(split_usage_text, stderr);
+    if (!parse_split_options(arguments.argc(), arguments.argv.data(), &arguments.expansions, options, error)) {
+        std::fprintf(stderr, "%s\n", printable(usage_line("ncsplit", error)).c_str());
         return ExitStatus::usage;
     }
     if (options.help) {
         std::fputs(split_help_text, stdout);
+        return std::fflush(stdout) == 0 ? ExitStatus::clean : ExitStatus::failed;
+    }
+    if (options.version) {
+        std::printf("ncsplit %s\n", NC2CL_VERSION);
         return std::fflush(stdout) == 0 ? ExitStatus::clean : ExitStatus::failed;
     }
     if (!options.fixed.empty() && same_file(options.program, options.fixed)) {
@@ -69,5 +65,5 @@ ExitStatus run_ncsplit(int argc, char** argv)
 int main(int argc, char** argv)
 {
     use_binary_standard_streams();
-    return ncsplit_process_status(run_ncsplit(argc, argv));
+    return process_status(run_ncsplit(platform_arguments(argc, argv)));
 }

@@ -4,15 +4,14 @@
 #include <vector>
 
 #include "options/option_table.h"
-
-const char* const split_usage_text = "usage: ncsplit [--report-only] PART.TXT FIXED.TXT\n"
-                                     "       ncsplit --report-only PART.TXT\n"
-                                     "       ncsplit --help\n";
+#include "options/usage_words.h"
 
 const char* const split_help_text =
     "ncsplit: splits the arcs of a part program that nc2cl cannot follow.\n"
     "\n"
-    "usage: ncsplit [--report-only] PART.TXT FIXED.TXT\n"
+    "Usage: ncsplit PART.TXT FIXED.TXT\n"
+    "       ncsplit --report-only PART.TXT\n"
+    "       ncsplit --help | --version\n"
     "\n"
     "nc2cl follows an arc (G02, G03 in the XY plane) only within one quadrant of its\n"
     "circle. ncsplit reads PART.TXT block by block as nc2cl reads it and writes\n"
@@ -50,48 +49,53 @@ const char* const split_help_text =
     "  PART.TXT:12: split into 3 arcs at 90 and 180 degrees\n"
     "  PART.TXT:15: left unchanged: full circle, centre ambiguous\n"
     "\n"
-    "  --report-only  only reports; FIXED.TXT is neither needed nor written.\n"
-    "  --help         this text.\n"
+    "      --report-only  only reports; FIXED.TXT is neither needed nor written\n"
+    "  -h, --help         this text\n"
+    "      --version      the name and version\n"
     "\n"
     "FIXED.TXT is written under a temporary name beside it and renamed at the end;\n"
     "it may not be PART.TXT itself.\n"
     "\n"
-    "Exit status: 0 when nc2cl can follow every arc after the repair, 1 when a block\n"
-    "was left unchanged and reported or the program is of another dialect, 2 on an\n"
-    "error (PART.TXT cannot be read, FIXED.TXT is PART.TXT, bad options, a write\n"
-    "failure: then no FIXED.TXT is left).\n";
+    "Exit status: 0 nc2cl can follow every arc after the repair; 3 a block was left\n"
+    "unchanged and reported, or the program is of another dialect: look at it before\n"
+    "converting; 1 a file could not be read or written (PART.TXT cannot be read,\n"
+    "FIXED.TXT is PART.TXT, a write failure: then no FIXED.TXT is left); 2 a command\n"
+    "line that cannot be run.\n";
 
 namespace {
 
-enum SplitOption { option_help, option_report_only };
+enum SplitOption { option_help, option_version, option_report_only };
 
 constexpr OptionName options_table[] = {
-    {option_help, "help", 0, false},
+    {option_help, "help", 'h', false},
+    {option_version, "version", 0, false},
     {option_report_only, "report-only", 0, false},
 };
 
 } // namespace
 
-bool parse_split_options(int argc, char** argv, SplitOptions& options, std::string& error)
+bool parse_split_options(int argc, const char* const* argv, const OperandExpansions* expansions, SplitOptions& options,
+                         std::string& error)
 {
     options = SplitOptions{};
     std::vector<std::string> names;
-    ArgumentCursor cursor = argument_cursor(argc, argv);
+    ArgumentCursor cursor = argument_cursor(argc, argv, expansions);
     for (Argument arg = next_argument(cursor, options_table); arg.kind != ArgumentKind::end;
          arg = next_argument(cursor, options_table)) {
         if (arg.kind == ArgumentKind::operand) {
             names.emplace_back(arg.value);
-        } else if (arg.kind != ArgumentKind::option) { // --help=... is no --help
-            error = "unknown option ";
-            error += arg.text;
+        } else if (arg.kind != ArgumentKind::option) {
+            error = argument_fault(arg);
             return false;
         } else if (arg.option->id == option_help) {
             options.help = true;
+        } else if (arg.option->id == option_version) {
+            options.version = true;
         } else {
             options.report_only = true;
         }
     }
-    if (options.help) return true;
+    if (options.help || options.version) return true;
     const std::size_t wanted = options.report_only ? 1 : 2;
     if (names.size() < wanted || names.size() > 2) {
         error = names.size() < wanted ? "too few file names" : "too many file names";

@@ -3,15 +3,20 @@
 
 #include <string>
 
+#include "options/option_table.h"
+
 struct SplitOptions {
     bool help;
+    bool version;
     bool report_only;
     std::string program; // PART.TXT
     std::string fixed;   // FIXED.TXT; not needed with --report-only
 };
 
-extern const char* const split_usage_text;
 extern const char* const split_help_text;
 
-// False, with the reason in `error`, for a command line that is not one of the usages.
-bool parse_split_options(int argc, char** argv, SplitOptions& options, std::string& error);
+// False, with what is wrong in `error`, for a command line that is not one
+// of the usages. `expansions`: what each file pattern of argv stands for,
+// where the program expands them itself (Windows).
+bool parse_split_options(int argc, const char* const* argv, const OperandExpansions* expansions, SplitOptions& options,
+                         std::string& error);
