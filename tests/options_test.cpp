@@ -9,6 +9,7 @@
 
 #include "options/option_table.h"
 #include "options/reply_text.h"
+#include "record/conversion_state.h"
 #include "support/case_name.h"
 
 namespace {
@@ -104,6 +105,87 @@ INSTANTIATE_TEST_SUITE_P(
                   {"operand -h", "operand --start", "operand --", "operand -"}},
         TableCase{"unknown_does_not_take_the_next", {"--colour", "red"}, {"unknown --colour", "operand red"}}),
     case_name<TableCase>);
+
+// Where a program expands its file patterns itself (Windows), an operand that
+// is one hands out the names it matches; an option's value stays as typed.
+struct ExpansionCase {
+    const char* name;
+    std::vector<const char*> args;                    // after the program's name
+    std::vector<std::vector<std::string>> expansions; // one per argument: the names it matches
+    std::vector<std::string> reads;
+};
+
+class OperandPatterns : public ::testing::TestWithParam<ExpansionCase> {};
+
+TEST_P(OperandPatterns, HandOutTheNamesTheyMatch)
+{
+    const ExpansionCase& c = GetParam();
+    std::vector<const char*> argv = {"prog"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    OperandExpansions expansions = {{}};
+    expansions.insert(expansions.end(), c.expansions.begin(), c.expansions.end());
+    ASSERT_EQ(expansions.size(), argv.size());
+    ArgumentCursor cursor = argument_cursor(static_cast<int>(argv.size()), argv.data(), &expansions);
+    std::vector<std::string> reads;
+    for (Argument read = next_argument(cursor, test_table); read.kind != ArgumentKind::end;
+         read = next_argument(cursor, test_table)) {
+        reads.push_back(read_text(read));
+        ASSERT_LE(reads.size(), 20u);
+    }
+    EXPECT_EQ(reads, c.reads);
+    EXPECT_EQ(next_argument(cursor, test_table).kind, ArgumentKind::end);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, OperandPatterns,
+    ::testing::Values(
+        ExpansionCase{"names_in_turn", {"*.TXT"}, {{"A.TXT", "B.TXT"}}, {"operand A.TXT", "operand B.TXT"}},
+        ExpansionCase{"no_match_stands_as_typed", {"*.X"}, {{}}, {"operand *.X"}},
+        ExpansionCase{"between_options",
+                      {"*.TXT", "-h", "*.DAT"},
+                      {{"A.TXT"}, {}, {"B.DAT", "C.DAT"}},
+                      {"operand A.TXT", "option --help", "operand B.DAT", "operand C.DAT"}},
+        ExpansionCase{"value_of_an_option_stays", {"--program", "*.TXT"}, {{}, {"A.TXT"}}, {"option --program *.TXT"}},
+        ExpansionCase{"short_value_stays",
+                      {"-s", "T*"},
+                      {{}, {"T1.TXT"}},
+                      {
+                          "option --start T*",
+                      }},
+        ExpansionCase{
+            "a_name_like_an_option_is_an_operand", {"*"}, {{"-h", "--start"}}, {"operand -h", "operand --start"}},
+        ExpansionCase{"after_the_end_of_options", {"--", "*"}, {{}, {"A"}}, {"operand A"}},
+        ExpansionCase{"an_option_is_no_pattern", {"-*"}, {{"-a"}}, {"unknown -*"}}),
+    case_name<ExpansionCase>);
+
+struct ControllerCase {
+    const char* name;
+    const char* text;
+    int controller; // 0: refused
+};
+
+class ControllerText : public ::testing::TestWithParam<ControllerCase> {};
+
+TEST_P(ControllerText, IsTheMenusNameOrNumber)
+{
+    const ControllerCase& c = GetParam();
+    int controller = 7;
+    EXPECT_EQ(read_controller_reply(c.text, controller), c.controller != 0);
+    EXPECT_EQ(controller, c.controller != 0 ? c.controller : 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ControllerText,
+    ::testing::Values(ControllerCase{"one", "1", controller_h33}, ControllerCase{"two", "2", controller_h55},
+                      ControllerCase{"h33", "H33", controller_h33},
+                      ControllerCase{"h33_lower_case", "h33", controller_h33},
+                      ControllerCase{"h55", "H55", controller_h55},
+                      ControllerCase{"h55_lower_case", "h55", controller_h55}, ControllerCase{"three", "3", 0},
+                      ControllerCase{"zero", "0", 0}, ControllerCase{"leading_zero", "01", 0},
+                      ControllerCase{"other_name", "H44", 0}, ControllerCase{"space_inside", "H 33", 0},
+                      ControllerCase{"space_after", "H33 ", 0}, ControllerCase{"mixed_case", "H33h", 0},
+                      ControllerCase{"empty", "", 0}),
+    case_name<ControllerCase>);
 
 struct PointCase {
     const char* name;
