@@ -51,6 +51,34 @@ TEST(WindowsConsole, ShowsTheTextsAndTakesACyrillicNameTypedInCodePage866)
               cl_opening("T5", "0.00,0.00,20.00") + "      GOTO/1.00,0.00,20.00\r\n" + cl_end);
 }
 
+// Files dropped on nc2cl.exe in Explorer: it is started with their names
+// and no option in a console window of its own, asks the answers once,
+// converts them all and waits for a key before the window closes.
+TEST(WindowsConsole, AsksTheAnswersOnceForFilesDroppedOnTheConverter)
+{
+    if (!testing_windows_build()) GTEST_SKIP() << "the Windows build is not under test";
+    if (!russian_locale_installed()) GTEST_SKIP() << "no ru_RU.UTF-8 locale for wine's Russian code pages";
+    ScratchDir dir;
+    dir.write("A.TXT", "X100\n");
+    dir.write("ДЕТАЛЬ.TXT", "Y100\n");
+    PtyOptions options;
+    options.args = {"A.TXT", "ДЕТАЛЬ.TXT"};
+    options.environment = {"LC_ALL=ru_RU.UTF-8"};
+    options.carriage_return_ends_lines = false; // the console reads the Enter key itself
+    PtyRun run = pty_start(dir.path, NC2CL_BINARY, options);
+    ASSERT_TRUE(pty_wait_for(run, "Выберите номер стойки ЧПУ:", 30000)) << run.shown;
+    pty_type(run, "2 T5 0 0 20\r");
+    ASSERT_TRUE(pty_wait_for(run, "Для продолжения нажмите любую клавишу!", 30000)) << run.shown;
+    EXPECT_NE(run.shown.find("Файл A_t.dat записан на диск!"), std::string::npos) << run.shown;
+    EXPECT_NE(run.shown.find("Файл ДЕТАЛЬ_t.dat записан на диск!"), std::string::npos) << run.shown;
+    EXPECT_FALSE(pty_exits_within(run, 500)); // waits for the operator's key
+    pty_type(run, "k");
+    EXPECT_EQ(pty_finish(run, 30000), 0);
+    EXPECT_EQ(dir.read("A_t.dat"), cl_opening("T5", "0.00,0.00,20.00") + "      GOTO/1.00,0.00,20.00\r\n" + cl_end);
+    EXPECT_EQ(dir.read("ДЕТАЛЬ_t.dat"),
+              cl_opening("T5", "0.00,0.00,20.00") + "      GOTO/0.00,1.00,20.00\r\n" + cl_end);
+}
+
 // Replies from a pipe name their files in the ANSI code page, 1251 here.
 TEST(WindowsConsole, TakesACyrillicNameFromAPipeInTheAnsiCodePage)
 {
