@@ -47,10 +47,12 @@ void prepare(const ScratchDir& dir)
     dir.write("ARC.TXT", "G01 X100 F250\nG03 X-3500 Y500 I2000 J1500\n");
     dir.write("BAD.TXT", "G01 X100\nG02 X0 Y0 I500\n");
     dir.write("W.TXT", "X100\n");
+    dir.write("INCH.TXT", "G20\nG01 X100\n"); // of another dialect
     std::filesystem::create_directory(dir.path / "W_t.dat");
     ASSERT_EQ(run_command(dir.path, {"-c", "2", "-t", "T1", "-s", "0,0,0", "P.TXT"}).exit_status, 0);
     ASSERT_EQ(run_command(dir.path, {"-c", "2", "-t", "T1", "-s", "0,0,0", "ARC.TXT"}).exit_status, 0);
     ASSERT_EQ(run_command(dir.path, {"-c", "2", "-t", "T1", "-s", "0,0,0", "BAD.TXT"}).exit_status, 3);
+    ASSERT_EQ(run_command(dir.path, {"-c", "2", "-t", "T1", "-s", "0,0,0", "INCH.TXT"}).exit_status, 0);
 }
 
 std::string help_of(const char* binary)
@@ -140,6 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         FamilyCase{"clview_finding", "clview", {"--program", "BAD.TXT", "BAD_t.dat"}, 3, Shown::anything},
         FamilyCase{
             "clview_arc_the_converter_passes", "clview", {"--program", "ARC.TXT", "ARC_t.dat"}, 3, Shown::anything},
+        FamilyCase{
+            "clview_program_of_another_dialect", "clview", {"--program", "INCH.TXT", "INCH_t.dat"}, 3, Shown::anything},
         FamilyCase{"clview_other_program", "clview", {"--program", "BAD.TXT", "P_t.dat"}, 3, Shown::anything},
         FamilyCase{"clview_cannot_read", "clview", {"NONE_t.dat"}, 1, Shown::anything},
         FamilyCase{"clview_program_cannot_be_read", "clview", {"--program", "NONE.TXT", "P_t.dat"}, 1, Shown::anything},
@@ -162,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         FamilyCase{"ncsplit_split", "ncsplit", {"ARC.TXT", "F.TXT"}, 0, Shown::anything},
         FamilyCase{"ncsplit_block_left", "ncsplit", {"BAD.TXT", "F.TXT"}, 3, Shown::anything},
         FamilyCase{"ncsplit_block_left_reported_only", "ncsplit", {"--report-only", "BAD.TXT"}, 3, Shown::anything},
+        FamilyCase{"ncsplit_program_of_another_dialect", "ncsplit", {"INCH.TXT", "F.TXT"}, 3, Shown::anything},
         FamilyCase{"ncsplit_cannot_read", "ncsplit", {"NONE.TXT", "F.TXT"}, 1, Shown::anything},
         FamilyCase{"ncsplit_cannot_write", "ncsplit", {"P.TXT", "NO/F.TXT"}, 1, Shown::anything},
         FamilyCase{"ncsplit_output_is_the_input", "ncsplit", {"P.TXT", "./P.TXT"}, 1, Shown::anything},
