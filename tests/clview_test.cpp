@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                 3,
                 {"Arc check: 1 block in arc mode, 1 reported",
                  "PART1.TXT:1: arc definition error: G03 X-70419000000000000 Y59088000000000000 I60000000000000000",
-                 "    end point 4414226463.38 mm off the circle: 599995602127390.12 mm from the centre, the radius is "
+                 "    end point 4414226463.25 mm off the circle: 599995602127390.25 mm from the centre, the radius is "
                  "600000016353853.50",
                  "    no chain is written for a radius this size: the chain covers 0.0 of the 100.0 degrees, the other "
                  "100.0 degrees are one chord, up to 214328154357471.03 mm off the arc",

@@ -35,7 +35,10 @@ ArcFindings check_arc(const ArcGeometry& arc, double start_x, double start_y)
         return f;
     }
 
-    f.end_distance = std::hypot(arc.end_dx, arc.end_dy);
+    // Measured as the converter measures the radius, square root of the sum of
+    // squares: each step is rounded exactly on every system, where hypot may
+    // differ in the last bit from one C library to another.
+    f.end_distance = std::sqrt(arc.end_dx * arc.end_dx + arc.end_dy * arc.end_dy);
     f.off_by = std::fabs(f.end_distance - arc.radius);
     f.off_circle = f.off_by >= arc_report_tolerance - grid_slack;
 
