@@ -281,3 +281,57 @@ TEST(ClReader, DamagedFilesAreReadWholeOrRefusedAtALine)
 }
 
 } // namespace
+
+// The numbers of up to 15 digits are read without the library; every value,
+// on both sides of that bound, is the double strtod gives for its text, to
+// the bit, the sign of a negative zero included.
+TEST(ClReader, ReadsEveryNumberAsTheLibraryDoes)
+{
+    std::mt19937_64 random(25);
+    std::uniform_int_distribution<int> digit(0, 9);
+    const auto number = [&](int integer_digits, int decimals, bool negative) {
+        std::string text = negative ? "-" : "";
+        for (int k = 0; k < integer_digits; ++k) text += static_cast<char>('0' + digit(random));
+        text += '.';
+        for (int k = 0; k < decimals; ++k) text += static_cast<char>('0' + digit(random));
+        return text;
+    };
+    const auto same_bits = [](double read, const std::string& text) {
+        const double expected = std::strtod(text.c_str(), nullptr);
+        EXPECT_EQ(std::signbit(read), std::signbit(expected)) << text;
+        EXPECT_EQ(read, expected) << text;
+    };
+    std::string bytes = opening;
+    std::vector<std::vector<std::string>> expected;
+    for (int integer_digits = 1; integer_digits <= 18; ++integer_digits) {
+        for (int round = 0; round < 200; ++round) {
+            const bool negative = round % 2 == 1;
+            const std::string x = number(integer_digits, 2, negative), y = number(integer_digits, 2, !negative);
+            const std::string z = round == 0 ? "-0.00" : number(1 + round % 18, 2, negative);
+            const std::string feed = number(integer_digits, 1, false);
+            const std::string cw = number(integer_digits, 4, false), ccw = number(integer_digits, 2, false);
+            bytes += "      GOTO/" + x + "," + y + "," + z + "\r\n";
+            bytes += "      FEDRAT/" + feed + "\r\n";
+            bytes += "      SURFACE/" + x + "," + y + "," + z + ",0.00,0.00,-1.00," + cw + "\r\n";
+            bytes += "      SURFACE/" + y + "," + z + "," + x + ",0.00,0.00,1.00," + ccw + "\r\n";
+            expected.push_back({x, y, z, feed, cw, ccw});
+        }
+    }
+    const ReadResult r = read_bytes(bytes + fini);
+    ASSERT_TRUE(r.accepted) << r.error.line << ": " << r.error.message;
+    ASSERT_EQ(r.cl.statements.size(), 3 + 4 * expected.size() + 1);
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        const std::vector<std::string>& e = expected[k];
+        const ClStatement* s = &r.cl.statements[3 + 4 * k];
+        same_bits(s[0].x, e[0]);
+        same_bits(s[0].y, e[1]);
+        same_bits(s[0].z, e[2]);
+        same_bits(s[1].value, e[3]);
+        same_bits(s[2].x, e[0]);
+        same_bits(s[2].z, e[2]);
+        same_bits(s[2].value, e[4]);
+        same_bits(s[3].x, e[1]);
+        same_bits(s[3].z, e[0]);
+        same_bits(s[3].value, e[5]);
+    }
+}

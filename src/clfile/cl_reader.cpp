@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -15,14 +16,16 @@ std::string_view after_word(std::string_view line, std::string_view word) { retu
 
 bool starts_with(std::string_view line, std::string_view word) { return line.substr(0, word.size()) == word; }
 
-// The comma-separated fields of a statement's values.
-std::vector<std::string_view> fields_of(std::string_view values)
+// The comma-separated fields of a statement's values: the first
+// `capacity` of them into `fields`, and how many there are in all.
+template <std::size_t capacity> std::size_t split_fields(std::string_view values, std::string_view (&fields)[capacity])
 {
-    std::vector<std::string_view> fields;
+    std::size_t count = 0;
     for (;;) {
         const std::size_t comma = values.find(',');
-        fields.push_back(values.substr(0, comma));
-        if (comma == std::string_view::npos) return fields;
+        if (count < capacity) fields[count] = values.substr(0, comma);
+        ++count;
+        if (comma == std::string_view::npos) return count;
         values.remove_prefix(comma + 1);
     }
 }
@@ -44,30 +47,47 @@ std::string decimals_text(int decimals)
     return std::to_string(decimals) + (decimals == 1 ? " decimal" : " decimals");
 }
 
+// 10 to the power of a statement's decimals.
+constexpr double decimal_scale[] = {1, 10, 100, 1000, 10000};
+static_assert(coordinate_decimals < 5 && feed_decimals < 5 && clockwise_radius_decimals < 5 &&
+              counter_clockwise_radius_decimals < 5);
+
 // A number as the writer spells it: an optional minus, digits, a point and
 // exactly `decimals` decimals; nothing else.
 bool parse_fixed(std::string_view field, int decimals, double& value, std::string& why)
 {
-    std::size_t at = 0;
-    if (at < field.size() && field[at] == '-') ++at;
-    const std::size_t first_digit = at;
-    while (at < field.size() && field[at] >= '0' && field[at] <= '9') ++at;
-    const std::size_t integer_digits = at - first_digit;
-    bool point = at < field.size() && field[at] == '.';
+    const char* at = field.data();
+    const char* const end = at + field.size();
+    const bool negative = at != end && *at == '-';
+    if (negative) ++at;
+    // The digits' integer, exact up to 19 digits; it is used up to 15.
+    std::uint64_t digits = 0;
+    const char* const integer_begin = at;
+    while (at != end && static_cast<unsigned char>(*at - '0') < 10)
+        digits = digits * 10 + static_cast<unsigned>(*at++ - '0');
+    const std::size_t integer_digits = static_cast<std::size_t>(at - integer_begin);
+    const bool point = at != end && *at == '.';
     std::size_t fraction_digits = 0;
     if (point) {
-        ++at;
-        while (at + fraction_digits < field.size() && field[at + fraction_digits] >= '0' &&
-               field[at + fraction_digits] <= '9') {
-            ++fraction_digits;
-        }
+        const char* const fraction_begin = ++at;
+        while (at != end && static_cast<unsigned char>(*at - '0') < 10)
+            digits = digits * 10 + static_cast<unsigned>(*at++ - '0');
+        fraction_digits = static_cast<std::size_t>(at - fraction_begin);
     }
-    const bool shaped = integer_digits > 0 && point && at + fraction_digits == field.size();
+    const bool shaped = integer_digits > 0 && point && at == end;
     if (!shaped || fraction_digits != static_cast<std::size_t>(decimals)) {
         why = quoted(field);
         why += " is no number with ";
         why += decimals_text(decimals);
         return false;
+    }
+    // Up to 15 digits the digits' integer is exact in a double, as is the
+    // power of ten; their quotient, rounded once, is the decimal's nearest
+    // double: the value from_chars gives, without its cost.
+    if (integer_digits + fraction_digits <= 15) {
+        const double magnitude = static_cast<double>(digits) / decimal_scale[decimals];
+        value = negative ? -magnitude : magnitude;
+        return true;
     }
     const auto result = std::from_chars(field.data(), field.data() + field.size(), value, std::chars_format::fixed);
     if (result.ec != std::errc() || result.ptr != field.data() + field.size()) {
@@ -80,8 +100,8 @@ bool parse_fixed(std::string_view field, int decimals, double& value, std::strin
 
 bool parse_point(std::string_view values, std::string_view statement, ClStatement& s, std::string& why)
 {
-    const std::vector<std::string_view> fields = fields_of(values);
-    if (fields.size() != 3) {
+    std::string_view fields[3];
+    if (split_fields(values, fields) != 3) {
         why = std::string(statement) + " takes three numbers x,y,z with " + decimals_text(coordinate_decimals);
         return false;
     }
@@ -105,13 +125,17 @@ bool parse_tool(std::string_view name, std::string& why)
     return true;
 }
 
+std::string circle_shape()
+{
+    return "SURFACE/ takes cx,cy,z, the axis " + std::string(clockwise_axis_text) + " or " +
+           std::string(counter_clockwise_axis_text) + " and the radius";
+}
+
 bool parse_circle(std::string_view values, ClStatement& s, std::string& why)
 {
-    const std::vector<std::string_view> fields = fields_of(values);
-    const std::string shape = "SURFACE/ takes cx,cy,z, the axis " + std::string(clockwise_axis_text) + " or " +
-                              std::string(counter_clockwise_axis_text) + " and the radius";
-    if (fields.size() != 7) {
-        why = shape;
+    std::string_view fields[7];
+    if (split_fields(values, fields) != 7) {
+        why = circle_shape();
         return false;
     }
     if (!parse_fixed(fields[0], coordinate_decimals, s.x, why) ||
@@ -131,7 +155,7 @@ bool parse_circle(std::string_view values, ClStatement& s, std::string& why)
         s.clockwise = false;
         decimals = counter_clockwise_radius_decimals;
     } else {
-        why = shape;
+        why = circle_shape();
         return false;
     }
     if (!parse_fixed(fields[6], decimals, s.value, why)) {
@@ -159,10 +183,13 @@ std::string expected_statement(ClKind kind)
     return "";
 }
 
-// What the line's leading text makes of it, or false when it starts no statement.
+// What the line's leading text makes of it, or false when it starts no
+// statement. No line starts two kinds: the commonest is tried first.
 bool kind_of(std::string_view line, ClKind& kind)
 {
-    if (line == header_text)
+    if (starts_with(line, point_word))
+        kind = ClKind::point;
+    else if (line == header_text)
         kind = ClKind::header;
     else if (starts_with(line, tool_word))
         kind = ClKind::tool;
@@ -170,8 +197,6 @@ bool kind_of(std::string_view line, ClKind& kind)
         kind = ClKind::start;
     else if (starts_with(line, feed_word))
         kind = ClKind::feed;
-    else if (starts_with(line, point_word))
-        kind = ClKind::point;
     else if (starts_with(line, circle_word))
         kind = ClKind::circle;
     else if (line == end_text)
@@ -192,10 +217,54 @@ bool fail(ClReadError& error, std::size_t line, std::string message, std::string
     return false;
 }
 
+bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// The commonest line, a GOTO of three numbers of at most 15 digits, read in
+// one pass: true only for such a statement spelt exactly as the writer
+// spells it, with the values the general reading gives (see parse_fixed).
+// Every other line, good or bad, is left to the general reading.
+bool quick_point(std::string_view line, ClStatement& s)
+{
+    if (line.size() <= point_word.size() || std::memcmp(line.data(), point_word.data(), point_word.size()) != 0)
+        return false;
+    const char* at = line.data() + point_word.size();
+    const char* const end = line.data() + line.size();
+    double values[3];
+    for (int k = 0; k < 3; ++k) {
+        const bool negative = at != end && *at == '-';
+        if (negative) ++at;
+        const char* const integer_begin = at;
+        std::uint64_t digits = 0;
+        while (at != end && is_digit(*at)) digits = digits * 10 + static_cast<unsigned>(*at++ - '0');
+        const std::ptrdiff_t integer_digits = at - integer_begin;
+        static_assert(coordinate_decimals == 2);
+        if (integer_digits == 0 || integer_digits > 13 || end - at < 3 || at[0] != '.' || !is_digit(at[1]) ||
+            !is_digit(at[2])) {
+            return false;
+        }
+        digits = digits * 100 + static_cast<unsigned>(at[1] - '0') * 10 + static_cast<unsigned>(at[2] - '0');
+        at += 3;
+        if (k < 2) {
+            if (at == end || *at != ',') return false;
+            ++at;
+        }
+        const double magnitude = static_cast<double>(digits) / decimal_scale[coordinate_decimals];
+        values[k] = negative ? -magnitude : magnitude;
+    }
+    if (at != end) return false;
+    s = ClStatement{};
+    s.kind = ClKind::point;
+    s.x = values[0];
+    s.y = values[1];
+    s.z = values[2];
+    return true;
+}
+
 // One whole line of the file, at its place: line `number`.
 bool accept_line(std::size_t number, bool ended, std::string_view text, ClStatement& statement, ClReadError& error)
 {
     if (ended) return fail(error, number, "nothing may follow FINI", text);
+    if (number > 3 && quick_point(text, statement)) return true;
     if (text.find('\r') != std::string_view::npos) {
         return fail(error, number, "a carriage return that is not part of a CR LF line end", text);
     }

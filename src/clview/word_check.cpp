@@ -28,7 +28,7 @@ std::string named(const Reading& r, const Word& w)
 }
 
 // " and ignores X500 (column 14)" for the words after the first.
-std::string ignored(const Reading& r, const std::vector<Word>& words)
+std::string ignored(const Reading& r, const LetterWords& words)
 {
     std::string text;
     for (std::size_t k = 1; k < words.size(); ++k) {
@@ -56,11 +56,13 @@ const char* code_effect(int code)
 // X, Y, Z, I, J, F: the first occurrence in the line is the word.
 void check_first_letter(const Reading& r, char letter, std::vector<std::string>& found)
 {
-    const std::vector<Word> words = letter_words(r, letter);
+    const LetterWords words = letter_words(r, letter);
     if (words.empty()) return;
     const Word& first = words.front();
     const std::string rest = ignored(r, words);
-    const std::string absent = std::string("the converter takes the block as having no ") + letter + " word";
+    const auto absent = [letter] {
+        return std::string("the converter takes the block as having no ") + letter + " word";
+    };
     if (first.in_comment) {
         // A letter in a comment with nothing after it to lose does no harm.
         if (first.length == 0 && rest.empty()) return;
@@ -74,7 +76,7 @@ void check_first_letter(const Reading& r, char letter, std::vector<std::string>&
             text += ": ";
             text += "the converter takes " + word_text(r, first) + " from the comment";
         } else {
-            text += ", with no value after it: " + absent;
+            text += ", with no value after it: " + absent();
         }
         found.push_back(text + rest);
     } else if (first.length == 0) {
@@ -83,7 +85,7 @@ void check_first_letter(const Reading& r, char letter, std::vector<std::string>&
         std::string text(1, letter);
         text += ' ';
         text += column_of(r, first);
-        text += " has no value right after it: " + absent;
+        text += " has no value right after it: " + absent();
         found.push_back(text + rest);
     } else if (!rest.empty()) {
         std::string text(1, letter);

@@ -128,9 +128,9 @@ void check_o_word(const LineReading& r, BlockDialect& d)
 }
 
 // The X, Y, Z words the converter takes and moves by, outside comments.
-std::vector<LetterWord> axis_words(const LineReading& r)
+LetterWords axis_words(const LineReading& r)
 {
-    std::vector<LetterWord> words;
+    LetterWords words;
     for (char letter : {'X', 'Y', 'Z'}) {
         LetterWord w{};
         if (taken_word(r, letter, w) && w.length != 0 && !w.in_comment) words.push_back(w);
@@ -150,7 +150,7 @@ bool word_is_zero(const LineReading& r, const LetterWord& w)
 
 void check_codes(const LineReading& r, int motion_mode, BlockDialect& d)
 {
-    const std::vector<CodeWord> codes = block_codes(r);
+    const CodeWords codes = block_codes(r);
     const bool arc_mode = motion_mode == motion_clockwise || motion_mode == motion_counter_clockwise;
     bool dwell = false, no_move = false, cycle = false;
     for (const CodeWord& c : codes) {
@@ -168,7 +168,7 @@ void check_codes(const LineReading& r, int motion_mode, BlockDialect& d)
         case 53:
         case 92: {
             no_move = true;
-            const std::vector<LetterWord> axes = axis_words(r);
+            const LetterWords axes = axis_words(r);
             if (axes.empty()) break;
             std::string example = text;
             for (const LetterWord& w : axes) {
@@ -219,7 +219,7 @@ void check_codes(const LineReading& r, int motion_mode, BlockDialect& d)
     if (arc_mode || dwell || no_move || cycle) return;
     LetterWord feed{};
     if (taken_word(r, 'F', feed) && feed.length != 0) return;
-    const std::vector<LetterWord> axes = axis_words(r);
+    const LetterWords axes = axis_words(r);
     if (axes.empty()) return;
     for (const LetterWord& w : axes) {
         if (!word_is_zero(r, w)) return;

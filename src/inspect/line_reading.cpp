@@ -21,6 +21,20 @@ std::size_t value_length(std::string_view text, std::size_t letter_at, std::size
     return n >= capacity ? 0 : n;
 }
 
+// Every mark no, for a block of `size` bytes: the marks in place start so.
+void clear_marks(ByteMarks& marks, std::size_t size)
+{
+    if (size > ByteMarks::in_place) marks.all.assign(size, false);
+}
+
+void set_mark(ByteMarks& marks, std::size_t at, bool value)
+{
+    if (marks.all.empty())
+        marks.first[at] = value;
+    else
+        marks.all[at] = value;
+}
+
 // Names of parameters (#<depth>) and O-words (o<name>) run to their '>'.
 void mark_names(LineReading& r)
 {
@@ -30,7 +44,7 @@ void mark_names(LineReading& r)
         if (t[i] != '#' && t[i] != 'o' && t[i] != 'O') continue;
         const std::size_t end = t.find('>', i + 2);
         const std::size_t last = end == std::string_view::npos ? t.size() : end + 1;
-        for (std::size_t k = i; k < last; ++k) r.in_name[k] = true;
+        for (std::size_t k = i; k < last; ++k) set_mark(r.in_name, k, true);
         i = last - 1;
     }
 }
@@ -40,23 +54,33 @@ void mark_names(LineReading& r)
 LineReading read_line(std::string_view text, std::size_t column, LineCarry& carry)
 {
     if (column == 1) carry = LineCarry{};
-    LineReading r{text,
-                  column,
-                  std::vector<bool>(text.size(), false),
-                  std::vector<bool>(text.size(), false),
-                  std::string_view::npos,
-                  carry.in_semicolon};
+    LineReading r{};
+    r.text = text;
+    r.column = column;
+    r.semicolon = std::string_view::npos;
+    r.semicolon_carried = carry.in_semicolon;
+    clear_marks(r.in_comment, text.size());
+    clear_marks(r.in_name, text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (!carry.in_comment && !carry.in_semicolon && text[i] == ';') {
             carry.in_semicolon = true;
             r.semicolon = i;
         }
         if (!carry.in_semicolon && text[i] == '(') carry.in_comment = true;
-        r.in_comment[i] = carry.in_comment || carry.in_semicolon;
+        set_mark(r.in_comment, i, carry.in_comment || carry.in_semicolon);
         if (text[i] == ')') carry.in_comment = false;
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 128) r.bytes[byte / 64] |= std::uint64_t{1} << (byte % 64);
     }
     mark_names(r);
     return r;
+}
+
+bool occurs(const LineReading& reading, char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 128) return reading.text.find(c) != std::string_view::npos;
+    return (reading.bytes[byte / 64] >> (byte % 64) & 1) != 0;
 }
 
 std::size_t value_length_after(const LineReading& reading, std::size_t at, char letter)
@@ -64,9 +88,10 @@ std::size_t value_length_after(const LineReading& reading, std::size_t at, char 
     return value_length(reading.text, at, capacity_of(letter));
 }
 
-std::vector<LetterWord> letter_words(const LineReading& reading, char letter)
+LetterWords letter_words(const LineReading& reading, char letter)
 {
-    std::vector<LetterWord> words;
+    LetterWords words;
+    if (!occurs(reading, letter)) return words;
     const std::string_view t = reading.text;
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (t[i] == letter) words.push_back({i, value_length(t, i, capacity_of(letter)), reading.in_comment[i]});
@@ -76,6 +101,7 @@ std::vector<LetterWord> letter_words(const LineReading& reading, char letter)
 
 bool taken_word(const LineReading& reading, char letter, LetterWord& word)
 {
+    if (!occurs(reading, letter)) return false;
     const std::size_t at = reading.text.find(letter);
     if (at == std::string_view::npos) return false;
     word = {at, value_length(reading.text, at, capacity_of(letter)), reading.in_comment[at]};
@@ -109,9 +135,9 @@ bool has_value_word(const LineReading& reading, char letter)
     return false;
 }
 
-std::vector<CodeWord> block_codes(const LineReading& reading)
+CodeWords block_codes(const LineReading& reading)
 {
-    std::vector<CodeWord> codes;
+    CodeWords codes;
     for (const LetterWord& w : letter_words(reading, 'G')) {
         int code = 0;
         if (!w.in_comment && word_code(reading, w, code)) codes.push_back({w, code});

@@ -7,8 +7,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "inspect/small_list.h"
 
 // What a reading carries from one block to the next: a comment that a long
 // line's cut leaves open goes on in the rest of the line.
@@ -17,13 +20,23 @@ struct LineCarry {
     bool in_semicolon; // a ';' comment, which ends with the line
 };
 
+// A yes or no for every byte of a block: in place for a block of the
+// converter's line buffer, on the heap only for a longer line.
+struct ByteMarks {
+    static constexpr std::size_t in_place = 128;
+    bool first[in_place];
+    std::vector<bool> all; // every mark of a line longer than in_place
+    bool operator[](std::size_t at) const { return all.empty() ? first[at] : all[at]; }
+};
+
 struct LineReading {
-    std::string_view text;        // the block as the converter reads it, without its line end
-    std::size_t column;           // 1-based column where it starts in its line
-    std::vector<bool> in_comment; // per byte: in a comment of either kind
-    std::vector<bool> in_name;    // per byte: in a name #<...> or o<...>
-    std::size_t semicolon;        // where a ';' comment begins, or npos
-    bool semicolon_carried;       // the whole block is the rest of a ';' comment
+    std::string_view text;  // the block as the converter reads it, without its line end
+    std::size_t column;     // 1-based column where it starts in its line
+    ByteMarks in_comment;   // per byte: in a comment of either kind
+    ByteMarks in_name;      // per byte: in a name #<...> or o<...>
+    std::size_t semicolon;  // where a ';' comment begins, or npos
+    bool semicolon_carried; // the whole block is the rest of a ';' comment
+    std::uint64_t bytes[2]; // which bytes below 128 occur in the block, bit c % 64 of word c / 64
 };
 
 // A block's first reading starts afresh when it is the start of a line.
@@ -40,7 +53,11 @@ struct LetterWord {
 std::size_t value_length_after(const LineReading& reading, std::size_t at, char letter);
 
 // Every occurrence of `letter` (case matters), in order.
-std::vector<LetterWord> letter_words(const LineReading& reading, char letter);
+using LetterWords = SmallList<LetterWord, 8>;
+LetterWords letter_words(const LineReading& reading, char letter);
+
+// Whether the byte `c` occurs in the block at all.
+bool occurs(const LineReading& reading, char c);
 
 // The word the converter takes for X, Y, Z, I, J or F: the first occurrence
 // of the letter. False when the letter is absent.
@@ -62,7 +79,8 @@ struct CodeWord {
     LetterWord word;
     int code;
 };
-std::vector<CodeWord> block_codes(const LineReading& reading);
+using CodeWords = SmallList<CodeWord, 4>;
+CodeWords block_codes(const LineReading& reading);
 
 // A canned cycle: G73 to G89 but G80; a lathe cycle G70 to G72 when the
 // block gives its profile with P or Q.
