@@ -840,6 +840,59 @@ TEST(ClviewProgram, InfersTheControllerFromTheFeeds)
     EXPECT_NE(given.out.find("controller H55 (given)"), std::string::npos) << given.out;
 }
 
+// Whichever controller the check infers, and in whatever order it tries
+// them, it reports and draws exactly what the check under that controller
+// given reports and draws; the controller's line alone differs.
+struct InferenceCase {
+    const char* name;
+    std::string converted;  // the program the file was converted from
+    std::string replies;    // of the conversion: controller, tool, start point
+    std::string checked;    // the program the file is checked against
+    std::string controller; // the one the check should take
+    std::string note;       // of the controller's line
+};
+
+class ClviewInference : public ::testing::TestWithParam<InferenceCase> {};
+
+TEST_P(ClviewInference, ReportsAndDrawsAsTheControllerGiven)
+{
+    const InferenceCase& c = GetParam();
+    ScratchDir dir;
+    convert(dir, c.converted, c.replies);
+    dir.write("OTHER.TXT", c.checked);
+    ViewRun inferred = run_clview(dir.path, {"--program", "OTHER.TXT", "--svg", "inferred.svg", "PART1_t.dat"});
+    ViewRun given = run_clview(
+        dir.path, {"--program", "OTHER.TXT", "--controller", c.controller, "--svg", "given.svg", "PART1_t.dat"});
+    EXPECT_EQ(inferred.exit_status, given.exit_status);
+    EXPECT_EQ(inferred.err, "");
+    const std::string controller_line = "controller " + c.note + ", start point";
+    ASSERT_NE(inferred.out.find(controller_line), std::string::npos) << inferred.out;
+    std::string out = inferred.out;
+    out.replace(out.find(c.note), c.note.size(), std::string(c.controller == "1" ? "H33" : "H55") + " (given)");
+    std::string given_out = given.out;
+    given_out.replace(given_out.find("given.svg"), 9, "inferred.svg");
+    EXPECT_EQ(out, given_out);
+    EXPECT_EQ(dir.read("inferred.svg"), dir.read("given.svg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ClviewInference,
+    ::testing::Values(InferenceCase{"h33_gives", "G01 X500 F512\nG02 X500 Y500 J500\n", "1 T5 0 0 20",
+                                    "G01 X500 F512\nG02 X500 Y500 J500\n", "1", "H33 (inferred from the file)"},
+                      InferenceCase{"h55_gives", "G01 X500 F512\nG02 X500 Y500 J500\n", "2 T5 0 0 20",
+                                    "G01 X500 F512\nG02 X500 Y500 J500\n", "2", "H55 (inferred from the file)"},
+                      InferenceCase{"both_give", "G01 X500 F250\nG03 X-500 Y500 I-500\n", "2 T5 0 0 20",
+                                    "G01 X500 F250\nG03 X-500 Y500 I-500\n", "1", "H33 or H55 (both give this file)"},
+                      InferenceCase{"neither_h55_closer", "G01 X500 F512\nG02 X500 Y500 J500\nX250 Y-100\n",
+                                    "2 T5 0 0 20", "G01 X500 F512\nG02 X500 Y500 J500\nX250 Y-200\n", "2",
+                                    "H55 (neither controller gives this file; H55 comes closer)"},
+                      InferenceCase{"neither_h33_closer", "G01 X500 F512\nG02 X500 Y500 J500\nX250 Y-100\n",
+                                    "1 T5 0 0 20", "G01 X500 F512\nG02 X500 Y500 J500\nX250 Y-200\n", "1",
+                                    "H33 (neither controller gives this file; H33 comes closer)"},
+                      InferenceCase{"neither_at_the_first_feed", "G01 X500 F512\n", "2 T5 0 0 20", "G01 X500 F513\n",
+                                    "1", "H33 (neither controller gives this file; H33 comes closer)"}),
+    case_name<InferenceCase>);
+
 TEST(ClviewProgram, TamperedFileIsAMismatch)
 {
     ScratchDir dir;

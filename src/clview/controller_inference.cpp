@@ -52,29 +52,50 @@ bool check_program(const std::string& file, const ClSummary& summary, const Chec
     }
     // The controller only decides the feed statements: a file is tried
     // against both, and the one that gives it (or comes closer) is taken.
-    // When H33 gives the file, H55 only has to tell whether it does too, and
-    // stops at its first difference.
-    std::unique_ptr<PictureDraft> h55_draft;
-    if (draft != nullptr) h55_draft = std::make_unique<PictureDraft>(*draft);
-    replay_settings.controller = controller_h33;
-    if (!compare_with_conversion(file, replay_settings, check, draft, false, settings.program, error)) return false;
-    const bool h33_gives = check.matches;
+    // H55 goes first and stops at its first difference, which a file of H33
+    // shows at its first FEDRAT; only the controller that gives the file is
+    // then converted to the end, and the other only as far as it differs.
+    // The file is converted in full twice only when both give it, and a
+    // third time when neither does and H55 comes closer.
+    std::unique_ptr<PictureDraft> h55_draft, draft_before;
+    if (draft != nullptr) {
+        h55_draft = std::make_unique<PictureDraft>(*draft);
+        draft_before = std::make_unique<PictureDraft>(*draft);
+    }
     ProgramCheck h55{};
     replay_settings.controller = controller_h55;
-    if (!compare_with_conversion(file, replay_settings, h55, h33_gives ? nullptr : h55_draft.get(), h33_gives,
-                                 settings.program, error)) {
+    if (!compare_with_conversion(file, replay_settings, h55, h55_draft.get(), true, settings.program, error)) {
         return false;
     }
     const bool h55_gives = h55.matches;
+    replay_settings.controller = controller_h33;
+    // When H55 gives the file, H33 only has to tell whether it does too:
+    // then the two wrote the same statements, and the checks and pictures
+    // of both are the same.
+    if (!compare_with_conversion(file, replay_settings, check, h55_gives ? nullptr : draft, h55_gives, settings.program,
+                                 error)) {
+        return false;
+    }
+    const bool h33_gives = check.matches;
+    if (h55_gives && draft != nullptr) *draft = std::move(*h55_draft);
     check.controller = controller_h33;
     if (h33_gives && h55_gives) {
         check.controller_note = "H33 or H55 (both give this file)";
     } else if (h33_gives) {
         check.controller_note = "H33 (inferred from the file)";
     } else if (h55_gives || h55.matching_lines > check.matching_lines) {
+        if (!h55_gives) {
+            // H55 stopped at its difference: its check and picture are made in full.
+            if (draft != nullptr) h55_draft = std::move(draft_before);
+            h55 = ProgramCheck{};
+            replay_settings.controller = controller_h55;
+            if (!compare_with_conversion(file, replay_settings, h55, h55_draft.get(), false, settings.program, error)) {
+                return false;
+            }
+        }
         check = std::move(h55);
         check.controller = controller_h55;
-        if (draft != nullptr) *draft = std::move(*h55_draft);
+        if (draft != nullptr && !h55_gives) *draft = std::move(*h55_draft);
         check.controller_note =
             h55_gives ? "H55 (inferred from the file)" : "H55 (neither controller gives this file; H55 comes closer)";
     } else {

@@ -129,7 +129,9 @@ bool compare_with_conversion(const std::string& file, const ReplaySettings& sett
         }
     }
     check.matches = converted && pass.comparing && !pass.file_failed;
-    if (converted && draft != nullptr) {
+    // A conversion stopped at its difference leaves the picture unfinished:
+    // it is not wanted.
+    if (converted && draft != nullptr && (pass.comparing || !stop_at_difference)) {
         ClStatement statement{};
         ClNext next = ClNext::statement;
         while ((next = cl_read_next(*reader, statement, pass.read_error)) == ClNext::statement) {

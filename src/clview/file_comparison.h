@@ -10,7 +10,8 @@
 // Converts `program` under `settings.controller` and compares the file at
 // `file` with it as it comes, into `check`; with `draft` the file is drawn to
 // its end, marked by the conversion. With `stop_at_difference` only whether
-// the file matches counts, and the conversion stops at the first difference.
+// the file matches counts, and the conversion stops at the first difference,
+// the picture left unfinished there.
 // False, with the reason in `error`, when a file cannot be read.
 bool compare_with_conversion(const std::string& file, const ReplaySettings& settings, ProgramCheck& check,
                              PictureDraft* draft, bool stop_at_difference, const std::string& program,

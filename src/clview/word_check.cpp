@@ -152,6 +152,7 @@ void check_radius(const Reading& r, int motion_mode, std::vector<std::string>& f
 // Names of parameters (#<y3>) are no words.
 void check_lower_case(const Reading& r, std::vector<std::string>& found)
 {
+    if (!holds_lower_case(r)) return;
     for (std::size_t i = 0; i < r.text.size(); ++i) {
         const char c = r.text[i];
         if (c < 'a' || c > 'z' || r.in_comment[i] || r.in_name[i]) continue;

@@ -241,6 +241,7 @@ void check_codes(const LineReading& r, int motion_mode, BlockDialect& d)
 
 void check_values(const LineReading& r, BlockDialect& d)
 {
+    if (!occurs(r, '.')) return;
     for (char letter : {'X', 'Y', 'Z', 'I', 'J'}) {
         LetterWord w{};
         if (!taken_word(r, letter, w) || w.length == 0 || w.in_comment) continue;
@@ -257,7 +258,8 @@ void check_values(const LineReading& r, BlockDialect& d)
 
 void check_syntax(const LineReading& r, BlockDialect& d)
 {
-    for (std::size_t i = 0; i < r.text.size(); ++i) {
+    const bool expression_bytes = occurs(r, '#') || occurs(r, '[');
+    for (std::size_t i = 0; expression_bytes && i < r.text.size(); ++i) {
         if (r.in_comment[i]) continue;
         if (r.text[i] == '#' || r.text[i] == '[') {
             add(d, ForeignKind::parameters, token_at(r, i),
@@ -294,6 +296,7 @@ void check_syntax(const LineReading& r, BlockDialect& d)
 // g0 x1.5: words of a dialect that reads either case.
 void check_lower_case(const LineReading& r, BlockDialect& d)
 {
+    if (!holds_lower_case(r)) return;
     for (std::size_t i = 0; i < r.text.size(); ++i) {
         const char c = r.text[i];
         if (r.in_comment[i] || r.in_name[i] || std::string_view("xyzijfg").find(c) == std::string_view::npos) continue;

@@ -76,6 +76,13 @@ LineReading read_line(std::string_view text, std::size_t column, LineCarry& carr
     return r;
 }
 
+bool holds_lower_case(const LineReading& reading)
+{
+    // 'a' to 'z' are the bits 33 to 58 of the word of the bytes 64 to 127.
+    static_assert('a' == 64 + 33 && 'z' == 64 + 58);
+    return (reading.bytes[1] & (((std::uint64_t{1} << 26) - 1) << 33)) != 0;
+}
+
 bool occurs(const LineReading& reading, char c)
 {
     const auto byte = static_cast<unsigned char>(c);
@@ -127,6 +134,7 @@ bool in_keyword(const LineReading& reading, std::size_t at)
 
 bool has_value_word(const LineReading& reading, char letter)
 {
+    if (!occurs(reading, letter)) return false;
     for (const LetterWord& w : letter_words(reading, letter)) {
         if (w.in_comment || reading.in_name[w.at]) continue;
         const std::string_view value = reading.text.substr(w.at + 1, w.length);

@@ -56,8 +56,9 @@ std::size_t value_length_after(const LineReading& reading, std::size_t at, char 
 using LetterWords = SmallList<LetterWord, 8>;
 LetterWords letter_words(const LineReading& reading, char letter);
 
-// Whether the byte `c` occurs in the block at all.
+// Whether the byte `c` occurs in the block at all; whether any of 'a' to 'z' does.
 bool occurs(const LineReading& reading, char c);
+bool holds_lower_case(const LineReading& reading);
 
 // The word the converter takes for X, Y, Z, I, J or F: the first occurrence
 // of the letter. False when the letter is absent.

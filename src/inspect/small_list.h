@@ -7,7 +7,7 @@
 #include <vector>
 
 template <typename Item, std::size_t in_place> struct SmallList {
-    Item first[in_place]{};
+    Item first[in_place];  // the first `count` of them are set
     std::vector<Item> all; // every item, once there are more than in_place
     std::size_t count = 0;
 
