@@ -46,9 +46,13 @@ struct ProgramCheck {
     DialectVerdict dialect;
 };
 
-// Checks the file at `file`, already read once into `summary`, against its
-// part program: the file is read once more beside each conversion, a
-// statement at a time. With `draft` begun, the file's picture is drawn in
-// the same pass, marked by the conversion.
+// Checks the file at `file` against its part program: the file is read
+// once more beside each conversion, a statement at a time. `summary` gives
+// the tool and the start point; it may be the file's first three statements
+// alone when `whole_summary` is given: the file is then summed up in full
+// there by the first conversion that reads it to its end, and `summed_up`
+// tells whether one did, without a fault. With `draft` begun, the file's
+// picture is drawn in the same pass, marked by the conversion.
 bool check_program(const std::string& file, const ClSummary& summary, const CheckSettings& settings,
-                   ProgramCheck& check, PictureDraft* draft, std::string& error);
+                   ProgramCheck& check, PictureDraft* draft, std::string& error, SummaryDraft* whole_summary = nullptr,
+                   bool* summed_up = nullptr);

@@ -23,10 +23,22 @@ void start_from_file(const ClSummary& summary, ReplaySettings& settings)
 } // namespace
 
 bool check_program(const std::string& file, const ClSummary& summary, const CheckSettings& settings,
-                   ProgramCheck& check, PictureDraft* draft, std::string& error)
+                   ProgramCheck& check, PictureDraft* draft, std::string& error, SummaryDraft* whole_summary,
+                   bool* summed_up)
 {
     check = ProgramCheck{};
+    if (summed_up != nullptr) *summed_up = false;
     ReplaySettings replay_settings{};
+    // The file is summed up by the first conversion that reads it to its end.
+    bool summed = false;
+    const auto compare = [&](ProgramCheck& c, PictureDraft* d, bool stop) {
+        bool whole = false;
+        const bool done = compare_with_conversion(file, replay_settings, c, d, stop, settings.program, error,
+                                                  summed ? nullptr : whole_summary, &whole);
+        summed = summed || whole;
+        if (summed_up != nullptr) *summed_up = summed;
+        return done;
+    };
     replay_settings.tool = summary.tool;
     if (settings.start_given) {
         replay_settings.start_x = settings.start_x;
@@ -44,7 +56,7 @@ bool check_program(const std::string& file, const ClSummary& summary, const Chec
 
     if (settings.controller != 0) {
         replay_settings.controller = settings.controller;
-        if (!compare_with_conversion(file, replay_settings, check, draft, false, settings.program, error)) return false;
+        if (!compare(check, draft, false)) return false;
         settle(check);
         check.controller = settings.controller;
         check.controller_note = std::string(controller_name(settings.controller)) + " (given)";
@@ -64,18 +76,13 @@ bool check_program(const std::string& file, const ClSummary& summary, const Chec
     }
     ProgramCheck h55{};
     replay_settings.controller = controller_h55;
-    if (!compare_with_conversion(file, replay_settings, h55, h55_draft.get(), true, settings.program, error)) {
-        return false;
-    }
+    if (!compare(h55, h55_draft.get(), true)) return false;
     const bool h55_gives = h55.matches;
     replay_settings.controller = controller_h33;
     // When H55 gives the file, H33 only has to tell whether it does too:
     // then the two wrote the same statements, and the checks and pictures
     // of both are the same.
-    if (!compare_with_conversion(file, replay_settings, check, h55_gives ? nullptr : draft, h55_gives, settings.program,
-                                 error)) {
-        return false;
-    }
+    if (!compare(check, h55_gives ? nullptr : draft, h55_gives)) return false;
     const bool h33_gives = check.matches;
     if (h55_gives && draft != nullptr) *draft = std::move(*h55_draft);
     check.controller = controller_h33;
@@ -89,9 +96,7 @@ bool check_program(const std::string& file, const ClSummary& summary, const Chec
             if (draft != nullptr) h55_draft = std::move(draft_before);
             h55 = ProgramCheck{};
             replay_settings.controller = controller_h55;
-            if (!compare_with_conversion(file, replay_settings, h55, h55_draft.get(), false, settings.program, error)) {
-                return false;
-            }
+            if (!compare(h55, h55_draft.get(), false)) return false;
         }
         check = std::move(h55);
         check.controller = controller_h55;

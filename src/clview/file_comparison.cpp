@@ -34,7 +34,16 @@ struct CheckPass {
     bool comparing;          // no difference yet
     bool file_failed;
     ClReadError read_error;
+    SummaryDraft* summary; // null: the file was summed up before
 };
+
+// The file's next statement, summed up on the way when the summary is made here.
+ClNext read_next(CheckPass& pass, ClStatement& statement)
+{
+    const ClNext next = cl_read_next(*pass.reader, statement, pass.read_error);
+    if (next == ClNext::statement && pass.summary != nullptr) summary_take(*pass.summary, statement, pass.reader->line);
+    return next;
+}
 
 void draw(CheckPass& pass, const ClStatement& statement, const PictureMark& mark)
 {
@@ -46,7 +55,7 @@ void compare_next(CheckPass& pass, std::string_view written, const PictureMark& 
 {
     ProgramCheck& check = *pass.check;
     ClStatement statement{};
-    const ClNext next = cl_read_next(*pass.reader, statement, pass.read_error);
+    const ClNext next = read_next(pass, statement);
     if (next == ClNext::error) pass.file_failed = true;
     if (next == ClNext::statement && pass.reader->line == written) {
         ++check.matching_lines;
@@ -103,8 +112,9 @@ bool take_piece(void* context, const ReplayedBlock* block, const std::vector<std
 
 bool compare_with_conversion(const std::string& file, const ReplaySettings& settings, ProgramCheck& check,
                              PictureDraft* draft, bool stop_at_difference, const std::string& program,
-                             std::string& error)
+                             std::string& error, SummaryDraft* summary, bool* summed_up)
 {
+    if (summed_up != nullptr) *summed_up = false;
     std::FILE* in = platform_open_for_reading(file.c_str(), NameSource::command_line);
     if (in == nullptr) {
         error = "cannot open " + file;
@@ -113,13 +123,14 @@ bool compare_with_conversion(const std::string& file, const ReplaySettings& sett
     // The reader is large: it lives on the heap.
     auto reader = std::make_unique<ClReader>();
     cl_reader_attach(*reader, in);
-    CheckPass pass{&check, reader.get(), draft, stop_at_difference, true, false, {}};
+    if (summary != nullptr) summary_begin(*summary);
+    CheckPass pass{&check, reader.get(), draft, stop_at_difference, true, false, {}, summary};
     const ReplayConsumer consumer{&pass, take_piece};
     bool converted = replay_program(program, settings, consumer, check.blocks, error);
     if (converted && pass.comparing) {
         // Every statement written matched: the file must end here.
         ClStatement statement{};
-        const ClNext next = cl_read_next(*reader, statement, pass.read_error);
+        const ClNext next = read_next(pass, statement);
         if (next == ClNext::error) pass.file_failed = true;
         if (next == ClNext::statement) {
             pass.comparing = false;
@@ -131,13 +142,14 @@ bool compare_with_conversion(const std::string& file, const ReplaySettings& sett
     check.matches = converted && pass.comparing && !pass.file_failed;
     // A conversion stopped at its difference leaves the picture unfinished:
     // it is not wanted.
-    if (converted && draft != nullptr && (pass.comparing || !stop_at_difference)) {
+    const bool whole = pass.comparing || !stop_at_difference;
+    if (converted && (draft != nullptr || summary != nullptr) && whole) {
         ClStatement statement{};
         ClNext next = ClNext::statement;
-        while ((next = cl_read_next(*reader, statement, pass.read_error)) == ClNext::statement) {
-            draw(pass, statement, {false, false});
-        }
+        while ((next = read_next(pass, statement)) == ClNext::statement) draw(pass, statement, {false, false});
         if (next == ClNext::error) pass.file_failed = true;
+        // Read to its end without a fault: the summary is the file's.
+        if (summed_up != nullptr) *summed_up = summary != nullptr && next == ClNext::end && !pass.file_failed;
     }
     std::fclose(in);
     if (converted && pass.file_failed) {

@@ -11,8 +11,10 @@
 // `file` with it as it comes, into `check`; with `draft` the file is drawn to
 // its end, marked by the conversion. With `stop_at_difference` only whether
 // the file matches counts, and the conversion stops at the first difference,
-// the picture left unfinished there.
-// False, with the reason in `error`, when a file cannot be read.
+// the picture left unfinished there. With `summary` the file is summed up
+// in the same reading, and `summed_up` tells whether it was read whole
+// without a fault. False, with the reason in `error`, when a file cannot be
+// read.
 bool compare_with_conversion(const std::string& file, const ReplaySettings& settings, ProgramCheck& check,
                              PictureDraft* draft, bool stop_at_difference, const std::string& program,
-                             std::string& error);
+                             std::string& error, SummaryDraft* summary = nullptr, bool* summed_up = nullptr);

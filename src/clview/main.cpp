@@ -78,6 +78,55 @@ bool summarise_file(const std::string& name, ClSummary& summary, std::string& er
     return false;
 }
 
+// The header, TOOLNO and FROM alone, which give a check its tool and start
+// point. False when the file does not start with them: the whole summary
+// then tells why.
+bool summarise_head(const std::string& name, ClSummary& summary)
+{
+    std::string error;
+    std::FILE* file = open_file(name, error);
+    if (file == nullptr) return false;
+    auto reader = std::make_unique<ClReader>();
+    cl_reader_attach(*reader, file);
+    auto draft = std::make_unique<SummaryDraft>();
+    summary_begin(*draft);
+    ClStatement statement{};
+    ClReadError read_error{};
+    std::size_t read = 0;
+    while (read < 3 && cl_read_next(*reader, statement, read_error) == ClNext::statement) {
+        summary_take(*draft, statement, reader->line);
+        ++read;
+    }
+    std::fclose(file);
+    summary = std::move(draft->summary);
+    return read == 3;
+}
+
+// A check without a picture sums the file up in the reading beside its
+// conversion: the file is read once. Whatever goes wrong there is told as
+// the summary and the check, each in its own reading, tell it.
+bool check_in_one_reading(const Options& options, ExitStatus& status)
+{
+    ClSummary head{};
+    if (!summarise_head(options.file, head)) return false;
+    CheckSettings settings{options.program, options.controller, options.start_given,
+                           options.start_x, options.start_y,    options.start_z};
+    auto check = std::make_unique<ProgramCheck>();
+    auto draft = std::make_unique<SummaryDraft>();
+    std::string error;
+    bool summed_up = false;
+    if (!check_program(options.file, head, settings, *check, nullptr, error, draft.get(), &summed_up) || !summed_up) {
+        return false;
+    }
+    const ClSummary& summary = draft->summary;
+    print_summary(stdout, options.file, summary);
+    std::size_t statements = 0;
+    for (std::size_t n : summary.count) statements += n;
+    print_check(stdout, options.program, statements, *check);
+    status = check_found_something(*check) ? ExitStatus::findings : ExitStatus::clean;
+    return true;
+}
+
 // The picture of a file no program was checked against, from one more reading.
 bool draw_file(const std::string& name, PictureDraft& draft, std::string& error)
 {
@@ -113,6 +162,9 @@ ExitStatus run_clview(const ProgramArguments& arguments)
         std::printf("clview %s\n", NC2CL_VERSION);
         return ExitStatus::clean;
     }
+
+    ExitStatus checked = ExitStatus::clean;
+    if (!options.program.empty() && options.svg.empty() && check_in_one_reading(options, checked)) return checked;
 
     ClSummary summary{};
     std::string excerpt;
