@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -892,6 +893,62 @@ INSTANTIATE_TEST_SUITE_P(
                       InferenceCase{"neither_at_the_first_feed", "G01 X500 F512\n", "2 T5 0 0 20", "G01 X500 F513\n",
                                     "1", "H33 (neither controller gives this file; H33 comes closer)"}),
     case_name<InferenceCase>);
+
+// Without a picture the file is summed up in the reading beside its
+// conversion; with one it is summed up first. Both ways tell the same, a
+// damaged file and a missing program among them: what the summary refuses
+// is the only message, and a program that cannot be read is told after the
+// summary.
+struct OneReadingCase {
+    const char* name;
+    std::string program;                      // the part program checked, as PART1.TXT
+    std::function<void(std::string&)> damage; // done to the converted file
+    bool remove_program;                      // the program is gone when the file is checked
+};
+
+class ClviewOneReading : public ::testing::TestWithParam<OneReadingCase> {};
+
+TEST_P(ClviewOneReading, TellsWhatTheSummaryFirstTells)
+{
+    const OneReadingCase& c = GetParam();
+    ScratchDir dir;
+    convert(dir, "G01 X500 Y300 F250\nG02 X500 Y500 J500\nX250 Y-100\n", "2 T5 0 0 20");
+    std::string file = dir.read("PART1_t.dat");
+    c.damage(file);
+    dir.write("PART1_t.dat", file);
+    dir.write("PART1.TXT", c.program);
+    if (c.remove_program) std::filesystem::remove(dir.path / "PART1.TXT");
+    ViewRun one = run_clview(dir.path, {"--program", "PART1.TXT", "PART1_t.dat"});
+    ViewRun first = run_clview(dir.path, {"--program", "PART1.TXT", "--svg", "p.svg", "PART1_t.dat"});
+    EXPECT_EQ(one.exit_status, first.exit_status);
+    EXPECT_EQ(one.err, first.err);
+    const std::string picture_line = "\nPicture written to p.svg\n";
+    std::string first_out = first.out;
+    if (first_out.size() >= picture_line.size() &&
+        first_out.compare(first_out.size() - picture_line.size(), picture_line.size(), picture_line) == 0) {
+        first_out.resize(first_out.size() - picture_line.size());
+    }
+    EXPECT_EQ(one.out, first_out);
+    EXPECT_NE(one.out + one.err, "");
+}
+
+const auto untouched = [](std::string&) {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ClviewOneReading,
+    ::testing::Values(
+        OneReadingCase{"matching", "G01 X500 Y300 F250\nG02 X500 Y500 J500\nX250 Y-100\n", untouched, false},
+        OneReadingCase{"mismatching", "G01 X500 Y300 F250\nG02 X500 Y500 J500\nX250 Y-200\n", untouched, false},
+        OneReadingCase{"cut_short", "G01 X500 Y300 F250\n", [](std::string& f) { f.resize(f.size() / 2); }, false},
+        OneReadingCase{"a_line_after_fini", "G01 X500 Y300 F250\n",
+                       [](std::string& f) { f += "\r\n      GOTO/1.00,2.00,3.00\r\n"; }, false},
+        OneReadingCase{"a_bad_number_late", "G01 X500 Y300 F250\n",
+                       [](std::string& f) { f.replace(f.rfind("GOTO/"), 5, "GOTO/x"); }, false},
+        OneReadingCase{"a_bad_start_point", "G01 X500 Y300 F250\n",
+                       [](std::string& f) { f.replace(f.find("FROM/"), 5, "FROM/+"); }, false},
+        OneReadingCase{"no_program", "", untouched, true},
+        OneReadingCase{"no_program_and_a_bad_file", "", [](std::string& f) { f.resize(f.size() - 3); }, true}),
+    case_name<OneReadingCase>);
 
 TEST(ClviewProgram, TamperedFileIsAMismatch)
 {
