@@ -35,11 +35,11 @@ new=$root/build-bench/nc2cl
 old=$ref_dir/build/nc2cl
 generator=$root/build-bench/bench/generate_part_program
 
-# Converts $2 with the converter $1 and keeps its file as $3.
-convert_as() {
-    printf '%s 1 T1 0 0 0\n' "$2" | "$1" >/dev/null
-    mv "${2%%.*}_t.dat" "$3"
-}
+# Converts $2 with the converter $1. Only the conversion is timed: the file
+# is kept as $3 by keep_as afterwards, since moving it over the last run's
+# file frees that one's pages, work of the kernel for `mv`, not the converter.
+convert_with() { printf '%s 1 T1 0 0 0\n' "$2" | "$1" >/dev/null; }
+keep_as() { mv "${1%%.*}_t.dat" "$2"; }
 
 echo "this tree against $ref: $pairs pairs of runs of each program, whole process, wall seconds"
 printf '%-6s %9s %10s %10s %10s %16s %11s\n' program blocks "$ref s" "now s" speed-up "pairs min-max" "same bytes"
@@ -51,11 +51,15 @@ for kind in lines arcs mix; do
     : >ratios
     for pair in $(seq "$pairs"); do
         if [ $((pair % 2)) -eq 1 ]; then
-            a=$(wall convert_as "$old" "$name" old.dat)
-            b=$(wall convert_as "$new" "$name" new.dat)
+            a=$(wall convert_with "$old" "$name")
+            keep_as "$name" old.dat
+            b=$(wall convert_with "$new" "$name")
+            keep_as "$name" new.dat
         else
-            b=$(wall convert_as "$new" "$name" new.dat)
-            a=$(wall convert_as "$old" "$name" old.dat)
+            b=$(wall convert_with "$new" "$name")
+            keep_as "$name" new.dat
+            a=$(wall convert_with "$old" "$name")
+            keep_as "$name" old.dat
         fi
         echo "$a" >>old.times
         echo "$b" >>new.times
