@@ -30,11 +30,11 @@ statements=$(wc -l <MIX_t.dat)
 mkdir -p conversion
 cp MIX.TXT conversion/
 
-# clview reports the arcs that leave their quadrant: status 1 is expected.
+# A finding (an arc that leaves its quadrant, say) is status 3, as nc2cl's.
 convert() { (cd conversion && printf 'MIX.TXT 1 T1 0 0 0\n' | "$converter" >/dev/null); }
-check() { "$viewer" --program MIX.TXT MIX_t.dat >/dev/null || [ $? -eq 1 ]; }
+check() { "$viewer" --program MIX.TXT MIX_t.dat >/dev/null || [ $? -eq 3 ]; }
 summary() { "$viewer" MIX_t.dat >/dev/null; }
-picture() { "$viewer" --program MIX.TXT --svg MIX.svg MIX_t.dat >/dev/null || [ $? -eq 1 ]; }
+picture() { "$viewer" --program MIX.TXT --svg MIX.svg MIX_t.dat >/dev/null || [ $? -eq 3 ]; }
 
 : >conversion.times
 : >check.times
