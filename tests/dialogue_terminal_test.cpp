@@ -182,11 +182,13 @@ TEST(DialogueAtATerminal, EveryPromptReachesAPipeBeforeItsReply)
 }
 
 // Ctrl-D at the tool's question: the run ends there, once the operator has
-// read why and pressed a key.
+// read why and pressed a key; the file of an earlier run stays as it was,
+// with nothing beside it.
 TEST(DialogueAtATerminal, EndOfInputEndsTheRun)
 {
     ScratchDir dir;
     dir.write("P.TXT", part);
+    dir.write("P_t.dat", "an earlier conversion\r\n");
     PtyRun run = start_at_terminal(dir, "LANG=C.UTF-8");
     ASSERT_TRUE(pty_wait_for(run, "ФАЙЛА:\n"));
     pty_type(run, "P.TXT 2\n");
@@ -198,7 +200,8 @@ TEST(DialogueAtATerminal, EndOfInputEndsTheRun)
     EXPECT_EQ(pty_finish(run), 1);
     EXPECT_EQ(run.shown, asks_input_name + asks_controller + asks_tool + " Ввод прерван: нет ответа на вопрос!\n" +
                              "Для продолжения нажмите любую клавишу!\n");
-    EXPECT_EQ(dir.read("P_t.dat"), "");
+    EXPECT_EQ(dir.read("P_t.dat"), "an earlier conversion\r\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"P.TXT", "P_t.dat"}));
 }
 
 // A mistyped name is named and asked again, the rest of its line dropped;

@@ -550,25 +550,31 @@ struct CutCase {
     const char* name;
     const char* replies; // standard input closes after them
     std::string asked;   // the dialogue as far as it got, UTF-8
-    const char* file;    // what the cutter-location file holds, or null when there is none
 };
 
 class HostileRepliesCut : public ::testing::TestWithParam<CutCase> {};
 
-// Nobody answered the last question: nothing is converted, and a file that
-// was already created stays without FINI.
+// Nobody answered the last question: nothing is converted, no file is left
+// under the output's name or beside it, and the file of an earlier run
+// stays exactly as it was.
 TEST_P(HostileRepliesCut, EndTheRunWithoutAFile)
 {
     const CutCase& c = GetParam();
-    ScratchDir dir;
-    dir.write("P.TXT", "X100\n");
-    BinaryRun run = run_binary(dir.path, c.replies);
-    EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.console, cp866(c.asked) + cp866(" Ввод прерван: нет ответа на вопрос!\n"));
-    if (c.file == nullptr)
-        EXPECT_FALSE(dir.exists("P_t.dat"));
-    else
-        EXPECT_EQ(dir.read("P_t.dat"), c.file);
+    for (const bool earlier : {false, true}) {
+        ScratchDir dir;
+        dir.write("P.TXT", "X100\n");
+        const std::string earlier_file = cl_opening("T1", "0.00,0.00,0.00") + "      GOTO/9.00,0.00,0.00\r\n" + cl_end;
+        if (earlier) dir.write("P_t.dat", earlier_file);
+        BinaryRun run = run_binary(dir.path, c.replies);
+        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(run.console, cp866(c.asked) + cp866(" Ввод прерван: нет ответа на вопрос!\n"));
+        if (earlier) {
+            EXPECT_EQ(dir.names(), (std::vector<std::string>{"P.TXT", "P_t.dat"}));
+            EXPECT_EQ(dir.read("P_t.dat"), earlier_file);
+        } else {
+            EXPECT_EQ(dir.names(), std::vector<std::string>{"P.TXT"});
+        }
+    }
 }
 
 const std::string asked_name = asks_input_name;
@@ -578,17 +584,15 @@ const std::string asked_start = asked_tool + asks_start_point;
 const std::string asked_x = asked_start + "x=";
 const std::string asked_y = asked_start + "x=y=";
 const std::string asked_z = asked_start + "x=y=z=";
-const char* const opening_only = "3 3##\r\n      TOOLNO/T5\r\n";
 
 INSTANTIATE_TEST_SUITE_P(Dialogue, HostileRepliesCut,
-                         ::testing::Values(CutCase{"before_the_input_name", "", asked_name, nullptr},
-                                           CutCase{"before_the_input_name_after_blanks", " \n\t\n", asked_name,
-                                                   nullptr},
-                                           CutCase{"before_the_controller", "P.TXT\n", asked_controller, ""},
-                                           CutCase{"before_the_tool", "P.TXT 2\n", asked_tool, ""},
-                                           CutCase{"before_x", "P.TXT 2 T5", asked_x.c_str(), opening_only},
-                                           CutCase{"before_y", "P.TXT 2 T5 -5", asked_y.c_str(), opening_only},
-                                           CutCase{"before_z", "P.TXT 2 T5\n-5\n2\n", asked_z.c_str(), opening_only}),
+                         ::testing::Values(CutCase{"before_the_input_name", "", asked_name},
+                                           CutCase{"before_the_input_name_after_blanks", " \n\t\n", asked_name},
+                                           CutCase{"before_the_controller", "P.TXT\n", asked_controller},
+                                           CutCase{"before_the_tool", "P.TXT 2\n", asked_tool},
+                                           CutCase{"before_x", "P.TXT 2 T5", asked_x.c_str()},
+                                           CutCase{"before_y", "P.TXT 2 T5 -5", asked_y.c_str()},
+                                           CutCase{"before_z", "P.TXT 2 T5\n-5\n2\n", asked_z.c_str()}),
                          case_name<CutCase>);
 
 TEST(HostileFiles, DiskFullInTheMiddleOfALongRunIsReported)
@@ -619,8 +623,10 @@ TEST(HostileFiles, OutputNameThroughAMissingDirectory)
 // --- In-process runs: repeated, and with a part program whose read fails ------
 
 // Pieces of 1000 bytes, so that a failure can come after a partial read.
+// `record`, when given, receives what the run did with its files.
 Conversion run_in_process(const std::string& program, const std::string& replies,
-                          std::size_t fail_after = std::string::npos, bool close_fails = false)
+                          std::size_t fail_after = std::string::npos, bool close_fails = false,
+                          MemoryFiles* record = nullptr)
 {
     MemoryFiles files;
     files.program = program;
@@ -628,6 +634,7 @@ Conversion run_in_process(const std::string& program, const std::string& replies
     files.fail_at = fail_after;
     files.close_fails = close_fails;
     MemoryRun run = run_in_memory(files, "PART1.TXT " + replies + "\n");
+    if (record != nullptr) *record = files;
     return {run.exit_status, run.console, files.output};
 }
 
@@ -673,15 +680,19 @@ std::string numbered_moves()
     return program;
 }
 
-// The run stops with the message and without FINI; what it wrote before is
-// the beginning of the whole conversion, short of the block read ahead.
+// The run stops with the message and without FINI, and gives its file up:
+// nothing takes the output's name. What it wrote before is the beginning of
+// the whole conversion, short of the block read ahead.
 TEST_P(HostileReadError, StopsWithoutFini)
 {
     const ReadErrorCase& c = GetParam();
     const std::string program = numbered_moves();
     const std::size_t fail_after = c.fail_after == std::string::npos ? program.size() : c.fail_after;
-    Conversion run = run_in_process(program, replies_h55, fail_after);
+    MemoryFiles record;
+    Conversion run = run_in_process(program, replies_h55, fail_after, false, &record);
     EXPECT_EQ(run.exit_status, 1);
+    EXPECT_TRUE(record.output_given_up);
+    EXPECT_FALSE(record.output_kept);
     EXPECT_EQ(run.console, dialogue_prompts() + cp866("Ошибка чтения входного файла!\n"));
     EXPECT_EQ(cl_syntax_fault(run.file, ClEnding::abandoned), "");
     EXPECT_EQ(run.file.find("FINI"), std::string::npos);
@@ -707,9 +718,41 @@ INSTANTIATE_TEST_SUITE_P(Reads, HostileReadError,
 // (a network share, a full quota): that is a failed write too.
 TEST(HostileInProcess, FailingCloseIsReportedLikeAFailedWrite)
 {
-    Conversion run = run_in_process("X100\nY100\n", replies_h55, std::string::npos, true);
+    MemoryFiles record;
+    Conversion run = run_in_process("X100\nY100\n", replies_h55, std::string::npos, true, &record);
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.console, dialogue_prompts() + cp866("Не может записать выходной файл !\n"));
+    EXPECT_TRUE(record.output_given_up);
+    EXPECT_FALSE(record.output_kept);
+}
+
+// A complete file that cannot take its name (the directory turned read-only,
+// the name taken by a directory meanwhile) is no file written.
+TEST(HostileInProcess, AFileThatCannotTakeItsNameIsAFailedWrite)
+{
+    MemoryFiles files;
+    files.program = "X100\nY100\n";
+    files.rename_fails = true;
+    MemoryRun run = run_in_memory(files, "PART1.TXT " + replies_h55 + "\n");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.console, dialogue_prompts() + cp866("Не может записать выходной файл !\n"));
+    EXPECT_TRUE(files.output_closed);
+    EXPECT_FALSE(files.output_kept);
+}
+
+// An output name that leads to the part program is refused before any file
+// is made or anything is read.
+TEST(HostileInProcess, AnOutputThatIsTheInputIsRefusedFirst)
+{
+    MemoryFiles files;
+    files.program = "X100\nY100\n";
+    files.output_is_input = true;
+    MemoryRun run = run_in_memory(files, "PART1.TXT " + replies_h55 + "\n");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.console, cp866("\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n Выходной файл совпадает с входным!\n"));
+    EXPECT_EQ(files.output_opens, 0);
+    EXPECT_EQ(files.program_read, 0u);
+    EXPECT_TRUE(files.program_closed);
 }
 
 TEST(HostileInProcess, FailingReadAfterACtrlZIsNeverReached)

@@ -696,7 +696,7 @@ TEST(NcsplitWriteFailure, AFullDeviceBehindALinkIsAnError)
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
-TEST(NcsplitWriteFailure, AFileCutShortIsRemovedWithItsTemporaryName)
+TEST(NcsplitWriteFailure, AFileCutShortLeavesTheEarlierRepairAndNoTemporaryFile)
 {
     ScratchDir dir;
     // Far more than the one block of 512 bytes the file may grow to.
@@ -709,7 +709,8 @@ TEST(NcsplitWriteFailure, AFileCutShortIsRemovedWithItsTemporaryName)
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_NE(run.err.find("ncsplit: writing FIXED.TXT failed: "), std::string::npos)
         << run.err.substr(run.err.size() - 300);
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"PART.TXT"});
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"FIXED.TXT", "PART.TXT"}));
+    EXPECT_EQ(dir.read("FIXED.TXT"), "an older repair\n");
 }
 
 TEST(NcsplitWriteFailure, ADirectoryThatDoesNotExistIsAnError)

@@ -146,6 +146,24 @@ bool draw_file(const std::string& name, PictureDraft& draft, std::string& error)
     return false;
 }
 
+// The picture must not take the place of a file it is drawn from, by
+// whatever name, link or mount it is reached.
+bool picture_is_an_input(const Options& options, std::string& error)
+{
+    FileIdentity picture{};
+    if (!platform_file_identity(options.svg.c_str(), NameSource::command_line, picture)) return false;
+    const std::string* inputs[] = {&options.file, &options.program};
+    for (const std::string* input : inputs) {
+        FileIdentity identity{};
+        if (input->empty() || !platform_file_identity(input->c_str(), NameSource::command_line, identity)) continue;
+        if (identity == picture) {
+            error = options.svg + " is " + *input + ", an input of this run; the picture goes to another file";
+            return true;
+        }
+    }
+    return false;
+}
+
 ExitStatus run_clview(const ProgramArguments& arguments)
 {
     Options options{};
@@ -163,6 +181,7 @@ ExitStatus run_clview(const ProgramArguments& arguments)
         return ExitStatus::clean;
     }
 
+    if (!options.svg.empty() && picture_is_an_input(options, error)) return fail(error);
     ExitStatus checked = ExitStatus::clean;
     if (!options.program.empty() && options.svg.empty() && check_in_one_reading(options, checked)) return checked;
 

@@ -4,5 +4,6 @@
 
 #include <string>
 
-// Writes `text` to the file at `path`. False, with the reason, when it cannot.
+// Writes `text` to the file at `path`, whole or not at all. False, with the
+// reason, when it cannot.
 bool write_text_file(const std::string& path, const std::string& text, std::string& error);

@@ -38,10 +38,10 @@ void place_tool(ConversionState& state, double x, double y, double z)
     state.pos_z = state.out_z = z;
 }
 
-void write_opening_statements(ConversionState& state, OpeningStatements part)
+void write_opening_statements(ConversionState& state)
 {
     ClOutput& out = state.output_file;
     write_header_statement(out);
     write_tool_statement(out, state.tool_name);
-    if (part == OpeningStatements::whole) write_start_statement(out, state.prev_x, state.prev_y, state.prev_z);
+    write_start_statement(out, state.prev_x, state.prev_y, state.prev_z);
 }

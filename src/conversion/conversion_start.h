@@ -23,12 +23,6 @@ void set_start_point(ConversionState& state, float x, float y, float z);
 // form and the start of the next arc, as after a straight move there.
 void place_tool(ConversionState& state, double x, double y, double z);
 
-// How much of the opening a run wrote before it ended.
-enum class OpeningStatements {
-    whole,      // the header, TOOLNO/ and FROM/
-    up_to_tool, // the header and TOOLNO/: the replies ended before the start point
-};
-
 // The opening statements of the cutter-location file, from the record's tool
 // name and start point.
-void write_opening_statements(ConversionState& state, OpeningStatements part = OpeningStatements::whole);
+void write_opening_statements(ConversionState& state);

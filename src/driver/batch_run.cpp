@@ -4,7 +4,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -19,40 +18,36 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Where a name leads: the place a file of that name has or would have.
-fs::path place_of(const std::string& name)
-{
-    std::error_code error;
-    fs::path place = fs::weakly_canonical(fs::absolute(name, error), error);
-    return error ? fs::path(name) : place;
-}
-
-// Nothing may be lost: two inputs that would write one output file, or an
-// output file that is one of the inputs (the same file, by whatever name or
-// link), refuse the whole run before any file is written.
+// Nothing may be lost: two inputs that would write one output file (by
+// names that lead to one place, or to one existing file by two paths), or
+// an output file that is one of the inputs (the same file, by whatever name
+// or link), refuse the whole run before any file is written.
 bool outputs_clash(const std::vector<std::string>& files, const std::string& output_dir)
 {
+    constexpr NameSource names = NameSource::command_line;
     std::map<FileIdentity, std::size_t> inputs;
     for (std::size_t i = 0; i < files.size(); ++i) {
         FileIdentity identity{};
-        if (platform_file_identity(files[i].c_str(), NameSource::command_line, identity)) inputs.emplace(identity, i);
+        if (platform_file_identity(files[i].c_str(), names, identity)) inputs.emplace(identity, i);
     }
-    std::map<fs::path, std::size_t> writers;
+    std::map<std::string, std::size_t> places;
+    std::map<FileIdentity, std::size_t> existing;
     bool clash = false;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const BatchOutputName named = batch_output_name(files[i], output_dir);
         if (named.naming != OutputNaming::named) continue; // refused on its own anyway
         const std::string& output = named.name;
-        auto [writer, first] = writers.emplace(place_of(output), i);
-        if (!first) {
-            std::fprintf(stderr, "nc2cl: %s and %s would both write %s; nothing was converted\n",
-                         files[writer->second].c_str(), files[i].c_str(), output.c_str());
+        FileIdentity identity{};
+        const bool exists = platform_file_identity(output.c_str(), names, identity);
+        const auto place = places.emplace(platform_place_of(output, names), i);
+        std::size_t writer = place.first->second;
+        if (place.second && exists) writer = existing.emplace(identity, i).first->second;
+        if (writer != i) {
+            std::fprintf(stderr, "nc2cl: %s and %s would both write %s; nothing was converted\n", files[writer].c_str(),
+                         files[i].c_str(), output.c_str());
             clash = true;
         }
-        FileIdentity identity{};
-        if (!platform_file_identity(output.c_str(), NameSource::command_line, identity)) continue;
+        if (!exists) continue;
         const auto input = inputs.find(identity);
         if (input != inputs.end()) {
             std::fprintf(stderr, "nc2cl: %s would write %s, which is %s, an input of this run; nothing was converted\n",

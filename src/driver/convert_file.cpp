@@ -7,6 +7,7 @@
 #include "conversion/conversion_start.h"
 #include "driver/batch_output_name.h"
 #include "driver/run_conversion.h"
+#include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "record/console_texts.h"
 
@@ -94,13 +95,16 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
     }
     text_input_attach(state->input_file, input);
     std::memcpy(state->output_name, output_name.name.c_str(), output_name.name.size() + 1);
-    std::FILE* output = platform_create_for_writing(state->output_name, NameSource::command_line);
-    if (output == nullptr) {
+    // Written beside its name and renamed once complete: a file that is
+    // refused or stopped leaves an earlier one as it was.
+    FileReplacement output;
+    if (platform_begin_replacement(state->output_name, NameSource::command_line, "nc2cl", output) !=
+        ReplacementStart::begun) {
         refuse(closing, state->output_name, msg_output_not_written);
         text_input_close(state->input_file);
         return outcome;
     }
-    cl_output_attach(state->output_file, output);
+    cl_output_attach(state->output_file, output.file);
 
     set_controller(*state, answers.controller);
     std::memcpy(state->tool_name, answers.tool.c_str(), answers.tool.size() + 1);
@@ -111,8 +115,14 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
     const BlockWatch watch{&count, nullptr, count_block};
     const ProgramEnd end = convert_program(*state, &watch);
     blocks_done.fetch_add(count.pending, std::memory_order_relaxed);
+    if (end != ProgramEnd::written) platform_abandon_replacement(output);
     switch (end) {
-    case ProgramEnd::written: break;
+    case ProgramEnd::written:
+        if (!platform_complete_replacement(output)) {
+            refuse(closing, state->output_name, msg_output_not_written);
+            return outcome;
+        }
+        break;
     case ProgramEnd::read_failed: refuse(closing, input_name, msg_input_read_error); return outcome;
     case ProgramEnd::write_failed: refuse(closing, state->output_name, msg_output_not_written); return outcome;
     }

@@ -11,6 +11,7 @@
 #include "driver/command_line.h"
 #include "driver/run_conversion.h"
 #include "platform/arguments.h"
+#include "platform/file_replacement.h"
 #include "platform/terminal.h"
 
 #ifndef NC2CL_VERSION
@@ -32,7 +33,8 @@ ExitStatus ask_and_convert(CommandLine line)
 {
     if (!platform_is_terminal(stdin)) return usage_error(line);
     auto state = std::make_unique<ConversionState>();
-    RunActions actions = system_run_actions();
+    FileReplacement no_output; // only the answers are asked here: the files are the batch form's
+    RunActions actions = system_run_actions(no_output);
     actions.recoder = platform_text_recoder(stdout, NameSource::command_line);
     if (!ask_conversion_answers(*state, stdin, stdout, actions)) return ExitStatus::failed;
     line.controller = state->controller;
@@ -50,7 +52,8 @@ ExitStatus run_form(const CommandLine& line)
     switch (line.form) {
     case CommandForm::dialogue: {
         auto state = std::make_unique<ConversionState>();
-        return run_conversion(*state, stdin, stdout, system_run_actions());
+        FileReplacement output;
+        return run_conversion(*state, stdin, stdout, system_run_actions(output));
     }
     case CommandForm::help: std::fputs(usage_text(), stdout); return ExitStatus::clean;
     case CommandForm::version: std::printf("nc2cl %s\n", NC2CL_VERSION); return ExitStatus::clean;

@@ -167,14 +167,20 @@ ExitStatus end_run(Dialogue& dialogue, const RunActions& actions, ExitStatus sta
     return status;
 }
 
-// The input ended before a reply: nobody answered, so nothing is converted
-// and a file already created stays without FINI, so that it cannot pass for
-// a complete one.
+// A run that stops before its file is complete leaves nothing under the
+// output's name, and an earlier file of that name as it was.
+void give_up_output(ConversionState& state, const RunActions& actions)
+{
+    cl_output_abandon(state.output_file);
+    actions.finish_output(actions.context, false);
+}
+
+// The input ended before a reply: nobody answered, so nothing is converted.
 ExitStatus stop_at_end_of_input(Dialogue& dialogue, const RunActions& actions)
 {
     ConversionState& state = dialogue.state;
     ask(state, msg_input_ended);
-    if (state.output_file.file != nullptr) cl_output_abandon(state.output_file);
+    if (state.output_file.file != nullptr) give_up_output(state, actions);
     text_input_close(state.input_file);
     return end_run(dialogue, actions, ExitStatus::failed);
 }
@@ -271,6 +277,11 @@ ExitStatus run_conversion(ConversionState& state, std::FILE* console_in, std::FI
     if (!open_part_program(dialogue, actions, status)) return status;
 
     derive_output_name(state);
+    if (actions.output_is_input(actions.context, state.input_name, state.output_name)) {
+        ask(state, msg_output_is_input);
+        text_input_close(state.input_file);
+        return end_run(dialogue, actions, ExitStatus::failed);
+    }
     std::FILE* output = actions.open_output(actions.context, state.output_name);
     if (output == nullptr) {
         ask(state, msg_output_not_written);
@@ -286,20 +297,22 @@ ExitStatus run_conversion(ConversionState& state, std::FILE* console_in, std::FI
     if (!read_tool_name(dialogue, actions)) return stop_at_end_of_input(dialogue, actions);
     dialogue.pending_noted = false;
     // Nothing is handed to the file during the dialogue: the opening is
-    // written whole once the start point is known, and replies that end
-    // before it leave the header and TOOLNO/, as far as they went.
-    if (!read_start_point(dialogue)) {
-        write_opening_statements(state, OpeningStatements::up_to_tool);
-        return stop_at_end_of_input(dialogue, actions);
-    }
+    // written whole once the start point is known.
+    if (!read_start_point(dialogue)) return stop_at_end_of_input(dialogue, actions);
     write_opening_statements(state);
 
-    switch (convert_program(state)) {
+    const ProgramEnd end = convert_program(state);
+    const bool in_place = actions.finish_output(actions.context, end == ProgramEnd::written);
+    switch (end) {
     case ProgramEnd::written: break;
     case ProgramEnd::read_failed:
         ask(state, msg_input_read_error);
         return end_run(dialogue, actions, ExitStatus::failed);
     case ProgramEnd::write_failed:
+        ask(state, msg_output_not_written);
+        return end_run(dialogue, actions, ExitStatus::failed);
+    }
+    if (!in_place) {
         ask(state, msg_output_not_written);
         return end_run(dialogue, actions, ExitStatus::failed);
     }

@@ -17,8 +17,16 @@ struct RunActions {
     // The part program opened for reading, or null when it cannot be read
     // (absent, unreadable, a directory).
     std::FILE* (*open_input)(void* context, const char* name);
-    // The cutter-location file created or emptied for writing, or null.
+    // True when the output name leads to the part program itself (by a
+    // link, a second name, a mount), which writing would destroy.
+    bool (*output_is_input)(void* context, const char* input_name, const char* output_name);
+    // The file that is to become the cutter-location file `name`, or null
+    // when it could not be written; nothing of an earlier file changes yet.
     std::FILE* (*open_output)(void* context, const char* name);
+    // Once its stream is closed: the file put in place of the name when the
+    // run is `complete` (false when it cannot be), otherwise given up, so
+    // that nothing is left under the name and an earlier file stays.
+    bool (*finish_output)(void* context, bool complete);
     // Waits for one key press on the operator's terminal.
     void (*wait_for_key)(void* context);
     // The replies are typed by an operator at a terminal: a slip is asked
@@ -35,7 +43,10 @@ struct RunActions {
     Cp866Text (*tool_in_cp866)(void* context, std::string_view typed, std::string& cp866) = nullptr;
 };
 
-RunActions system_run_actions();
+// The system's files, the output written under a temporary name beside its
+// own and renamed once complete (held in `output`).
+struct FileReplacement;
+RunActions system_run_actions(FileReplacement& output);
 
 // Output name of an input name: the name up to its first dot (a dot in first
 // place stays), with a dot as sixteenth character when the whole 80 bytes

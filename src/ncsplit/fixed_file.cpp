@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_replacement.h"
 #include "platform/files.h"
 
 namespace {
@@ -60,50 +61,29 @@ bool same_file(const std::string& program, const std::string& fixed)
 
 bool write_fixed(const std::string& fixed, const ProgramRepair& repair, std::string& error)
 {
-    constexpr NameSource names = NameSource::command_line;
-    // A link is followed: the file it names is replaced, the link stays.
-    std::string target;
-    if (!platform_replacement_target(fixed, names, target)) {
-        error = "cannot follow the link " + fixed;
+    // A link is followed: the file it names is replaced, the link stays. The
+    // file keeps its permissions and owner; an earlier FIXED.TXT stays as it
+    // was until the new one is complete.
+    FileReplacement replacement;
+    switch (platform_begin_replacement(fixed, NameSource::command_line, "ncsplit", replacement)) {
+    case ReplacementStart::begun: break;
+    case ReplacementStart::link_unfollowed: error = "cannot follow the link " + fixed; return false;
+    case ReplacementStart::target_unwritable: error = reason("cannot open " + fixed); return false;
+    case ReplacementStart::temporary_refused:
+        error = reason("cannot create a temporary file beside " + fixed);
         return false;
     }
-    const FileKind kind = platform_file_kind(target.c_str(), names);
-    if (kind != FileKind::none && kind != FileKind::regular) {
-        // A device or a pipe cannot be replaced by renaming: it is written as it stands.
-        std::FILE* file = platform_create_for_writing(target.c_str(), names);
-        if (file == nullptr) {
-            error = reason("cannot open " + fixed);
-            return false;
-        }
-        const bool ok = write_program(file, repair);
-        const bool flushed = std::fflush(file) == 0;
-        const bool closed = std::fclose(file) == 0;
-        if (!ok || !flushed || !closed) {
-            error = reason("writing " + fixed + " failed");
-            return false;
-        }
-        return true;
-    }
-
-    std::string temporary;
-    std::FILE* file = platform_create_temporary(target, "ncsplit", names, temporary);
-    if (file == nullptr) {
-        error = temporary.empty() ? reason("cannot create a temporary file beside " + fixed)
-                                  : reason("cannot write " + temporary);
-        return false;
-    }
-    bool ok = write_program(file, repair);
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) error = reason("writing " + fixed + " failed");
-    if (ok && !platform_replace_by_temporary(temporary, target, names)) {
-        ok = false;
-        error = reason("cannot rename " + temporary + " to " + fixed);
-    }
+    bool ok = write_program(replacement.file, repair);
+    ok = std::fflush(replacement.file) == 0 && ok;
+    ok = std::fclose(replacement.file) == 0 && ok;
     if (!ok) {
-        // Neither the half-written file nor an older FIXED.TXT may pass for the result.
-        platform_remove_file(temporary, names);
-        if (kind == FileKind::regular) platform_remove_file(target, names);
+        error = reason("writing " + fixed + " failed");
+        platform_abandon_replacement(replacement);
+        return false;
     }
-    return ok;
+    if (!platform_complete_replacement(replacement)) {
+        error = reason("cannot rename " + replacement.temporary + " to " + fixed);
+        return false;
+    }
+    return true;
 }

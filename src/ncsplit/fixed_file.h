@@ -12,5 +12,5 @@
 bool same_file(const std::string& program, const std::string& fixed);
 
 // False, with the reason in `error`, when the file cannot be written; then
-// neither it nor its temporary file is left behind.
+// no temporary file is left behind and an earlier file stays as it was.
 bool write_fixed(const std::string& fixed, const ProgramRepair& repair, std::string& error);

@@ -1,5 +1,5 @@
-// The files of the programs: opened, created, compared, and replaced by a
-// finished temporary file. One source file per platform implements these
+// The files of the programs: opened, created, compared and removed (an
+// output replaced whole: file_replacement.h). One source file per platform implements these
 // (files_posix.cpp, files_windows.cpp).
 #pragma once
 
@@ -34,24 +34,11 @@ struct FileIdentity {
 };
 bool platform_file_identity(const char* name, NameSource source, FileIdentity& identity);
 
-// The name of the file that replacing `name` must replace: the file a
-// symbolic link leads to (the link itself stays), otherwise `name` itself.
-// False when a link cannot be followed.
-bool platform_replacement_target(const std::string& name, NameSource source, std::string& target);
-
-// A new file beside `target`, named `target` + "." + `tag` + "-" and six
-// characters of its own, opened for writing in binary mode; its name in
-// `temporary`. Null, with errno set, when it cannot be made: then
-// `temporary` is empty when no file was created, or names the file that was
-// created but could not be opened as a stream (and is removed again).
-std::FILE* platform_create_temporary(const std::string& target, const char* tag, NameSource source,
-                                     std::string& temporary);
-
-// Puts the finished and closed `temporary` in the place of `target`, which
-// it replaces at one stroke when there is one, so that `target` is never
-// seen half written; the file gets the permissions of a new file. False,
-// with errno set, when it cannot; then `temporary` is still there.
-bool platform_replace_by_temporary(const std::string& temporary, const std::string& target, NameSource source);
+// The place a file of this name has or would have, spelt so that two names
+// of one place compare equal: absolute, links followed as far as they
+// exist, and in one case on Windows, whose names are the same file
+// whatever their case.
+std::string platform_place_of(const std::string& name, NameSource source);
 
 // Removes a file; false when it cannot be removed.
 bool platform_remove_file(const std::string& name, NameSource source);

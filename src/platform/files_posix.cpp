@@ -37,45 +37,11 @@ bool platform_file_identity(const char* name, NameSource, FileIdentity& identity
     return true;
 }
 
-bool platform_replacement_target(const std::string& name, NameSource, std::string& target)
+std::string platform_place_of(const std::string& name, NameSource)
 {
     std::error_code error;
-    target = name;
-    if (!fs::is_symlink(fs::symlink_status(name, error))) return true;
-    target = fs::weakly_canonical(name, error).string();
-    return !error;
-}
-
-std::FILE* platform_create_temporary(const std::string& target, const char* tag, NameSource, std::string& temporary)
-{
-    temporary = target;
-    temporary += '.';
-    temporary += tag;
-    temporary += "-XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) {
-        temporary.clear();
-        return nullptr;
-    }
-    std::FILE* file = ::fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        const int cause = errno;
-        ::close(descriptor);
-        std::remove(temporary.c_str());
-        errno = cause;
-    }
-    return file;
-}
-
-bool platform_replace_by_temporary(const std::string& temporary, const std::string& target, NameSource)
-{
-    // What the file replaced had is not known here; the usual permissions of
-    // a new file are, as the converter's own output gets them.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    std::error_code ignored;
-    fs::permissions(temporary, static_cast<fs::perms>(0666 & ~mask), ignored);
-    return std::rename(temporary.c_str(), target.c_str()) == 0;
+    fs::path place = fs::weakly_canonical(fs::absolute(name, error), error);
+    return error ? name : place.string();
 }
 
 bool platform_remove_file(const std::string& name, NameSource) { return std::remove(name.c_str()) == 0; }

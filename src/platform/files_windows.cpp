@@ -1,52 +1,14 @@
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 #include <cerrno>
 #include <cwchar>
+#include <filesystem>
 #include <string>
 
 #include "platform/files.h"
 #include "platform/names_windows.h"
 
-namespace {
-
-// The system's reason in errno, for messages that quote it.
-void set_errno_from_system()
-{
-    switch (GetLastError()) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_NETPATH: errno = ENOENT; break;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: errno = EACCES; break;
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS: errno = EEXIST; break;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: errno = ENOSPC; break;
-    case ERROR_NOT_SAME_DEVICE: errno = EXDEV; break;
-    default: errno = EIO; break;
-    }
-}
-
-// Six characters of a temporary name, different for each try.
-std::string temporary_suffix(unsigned attempt)
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned long long seed = GetTickCount64() ^ (static_cast<unsigned long long>(GetCurrentProcessId()) << 20);
-    seed += 0x9E3779B97F4A7C15ull * (attempt + 1);
-    std::string suffix;
-    for (int k = 0; k < 6; ++k) {
-        seed ^= seed >> 29;
-        seed *= 0xBF58476D1CE4E5B9ull;
-        suffix += letters[seed % (sizeof letters - 1)];
-    }
-    return suffix;
-}
-
-} // namespace
+namespace fs = std::filesystem;
 
 FileKind platform_file_kind(const char* name, NameSource source)
 {
@@ -98,66 +60,22 @@ bool platform_file_identity(const char* name, NameSource source, FileIdentity& i
     return true;
 }
 
-// Links are rare on Windows and need rights to make: the name itself is
-// replaced, a link with it.
-bool platform_replacement_target(const std::string& name, NameSource, std::string& target)
+std::string platform_place_of(const std::string& name, NameSource source)
 {
-    target = name;
-    return true;
-}
-
-std::FILE* platform_create_temporary(const std::string& target, const char* tag, NameSource source,
-                                     std::string& temporary)
-{
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        temporary = target;
-        temporary += '.';
-        temporary += tag;
-        temporary += '-';
-        temporary += temporary_suffix(attempt);
-        const std::wstring wide = wide_name(temporary.c_str(), source);
-        if (wide.empty()) {
-            errno = ENOENT;
-            temporary.clear();
-            return nullptr;
-        }
-        HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) {
-            if (GetLastError() == ERROR_FILE_EXISTS) continue;
-            set_errno_from_system();
-            temporary.clear();
-            return nullptr;
-        }
-        const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
-        std::FILE* file = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
-        if (file == nullptr) {
-            const int cause = errno;
-            if (descriptor < 0)
-                CloseHandle(handle);
-            else
-                _close(descriptor);
-            _wremove(wide.c_str());
-            errno = cause;
-        }
-        return file;
-    }
-    errno = EEXIST;
-    temporary.clear();
-    return nullptr;
-}
-
-bool platform_replace_by_temporary(const std::string& temporary, const std::string& target, NameSource source)
-{
-    const std::wstring from = wide_name(temporary.c_str(), source);
-    const std::wstring to = wide_name(target.c_str(), source);
-    if (from.empty() || to.empty()) {
-        errno = ENOENT;
-        return false;
-    }
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-    set_errno_from_system();
-    return false;
+    const std::wstring wide = wide_name(name.c_str(), source);
+    if (wide.empty()) return name;
+    std::error_code error;
+    std::wstring place = fs::weakly_canonical(fs::absolute(fs::path(wide), error), error).wstring();
+    if (error) place = wide;
+    // The file system's own folding of case is close to the system's upper case.
+    if (!place.empty()) CharUpperBuffW(place.data(), static_cast<DWORD>(place.size()));
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, place.c_str(), static_cast<int>(place.size()), nullptr, 0, nullptr, nullptr);
+    std::string key(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+    if (length > 0)
+        WideCharToMultiByte(CP_UTF8, 0, place.c_str(), static_cast<int>(place.size()), key.data(), length, nullptr,
+                            nullptr);
+    return key;
 }
 
 bool platform_remove_file(const std::string& name, NameSource source)

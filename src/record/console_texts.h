@@ -28,6 +28,12 @@ inline constexpr std::string_view msg_input_name_too_long =
 inline constexpr std::string_view msg_output_not_written =
     "\x8d\xa5 \xac\xae\xa6\xa5\xe2 \xa7\xa0\xaf\xa8\xe1\xa0\xe2\xec \xa2\xeb\xe5\xae\xa4\xad\xae\xa9 \xe4\xa0\xa9\xab !\n";
 
+// The output name leads to the part program itself (a link, a second name
+// of the file): writing it would destroy the program before it is read.
+//  Выходной файл совпадает с входным!\n
+inline constexpr std::string_view msg_output_is_input =
+    " \x82\xeb\xe5\xae\xa4\xad\xae\xa9 \xe4\xa0\xa9\xab \xe1\xae\xa2\xaf\xa0\xa4\xa0\xa5\xe2 \xe1 \xa2\xe5\xae\xa4\xad\xeb\xac!\n";
+
 // Ошибка чтения входного файла!\n
 inline constexpr std::string_view msg_input_read_error =
     "\x8e\xe8\xa8\xa1\xaa\xa0 \xe7\xe2\xa5\xad\xa8\xef \xa2\xe5\xae\xa4\xad\xae\xa3\xae \xe4\xa0\xa9\xab\xa0!\n";

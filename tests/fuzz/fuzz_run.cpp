@@ -52,6 +52,10 @@ FuzzRun fuzz_run(std::string_view replies, const FuzzProgram& program)
     fuzz_require(record.input_opens <= 1 && record.output_opens <= 1, run, "a file opened twice");
     fuzz_require(!record.input_given || record.program_closed, run, "part program left open");
     fuzz_require(!record.output_given || record.output_closed, run, "cutter-location file left open");
+    // Only a complete file takes the output's name; any other is given up.
+    fuzz_require(record.output_kept == completed, run, "a file kept that is not complete, or one complete lost");
+    fuzz_require(!record.output_given || record.output_kept || record.output_given_up, run,
+                 "a file neither kept nor given up");
     // A run that stops early leaves its file unfinished and never claims it written.
     fuzz_require(!record.output_refused || run.outcome == ConsoleOutcome::output_not_written ||
                      run.outcome == ConsoleOutcome::read_error || run.outcome == ConsoleOutcome::input_ended,

@@ -83,6 +83,22 @@ std::FILE* open_cl_file(void* context, const char* name)
     return fopencookie(&files, "w", functions);
 }
 
+bool output_is_input(void* context, const char*, const char*)
+{
+    return static_cast<MemoryFiles*>(context)->output_is_input;
+}
+
+bool finish_cl_file(void* context, bool complete)
+{
+    MemoryFiles& files = *static_cast<MemoryFiles*>(context);
+    if (complete && !files.rename_fails) {
+        files.output_kept = true;
+        return true;
+    }
+    files.output_given_up = true;
+    return !complete;
+}
+
 void count_key_wait(void* context) { ++static_cast<MemoryFiles*>(context)->key_waits; }
 
 // The replies, read through a stream of their own.
@@ -105,7 +121,8 @@ ssize_t read_typed(void* cookie, char* buffer, std::size_t size)
 
 RunActions memory_run_actions(MemoryFiles& files)
 {
-    return {&files, open_program, open_cl_file, count_key_wait, files.typed_at_terminal, {}};
+    return {&files,         open_program,   output_is_input,         open_cl_file,
+            finish_cl_file, count_key_wait, files.typed_at_terminal, {}};
 }
 
 MemoryRun run_in_memory(MemoryFiles& files, std::string_view replies)

@@ -5,7 +5,8 @@
 //
 // The record plays the file system by the name typed: an empty input name or
 // one that starts with '!' names no file, an output name that holds '@'
-// cannot be created, and one that holds '#' lies on a full disk.
+// cannot be created, and one that holds '#' lies on a full disk. `output`
+// is the file being written, which takes its name only when kept.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +21,9 @@ struct MemoryFiles {
     std::size_t read_piece = 0;              // most bytes one read hands out; 0: as many as asked
     std::size_t fail_at = std::string::npos; // a read fails once this many bytes are handed out
     // The cutter-location file.
-    bool close_fails = false; // its close reports an error
+    bool close_fails = false;     // its close reports an error
+    bool output_is_input = false; // the output name leads to the part program
+    bool rename_fails = false;    // the finished file cannot be put in place of its name
     // The replies are typed at a terminal: slips are asked again, the run
     // ends with a key press.
     bool typed_at_terminal = false;
@@ -32,6 +35,8 @@ struct MemoryFiles {
     std::string output;
     bool output_refused = false; // a write was refused (full disk)
     bool output_closed = false;
+    bool output_kept = false;     // put in place of its name, complete
+    bool output_given_up = false; // removed, an earlier file of the name left as it was
     int input_opens = 0;
     int output_opens = 0;
     bool input_given = false;  // the part program was handed out

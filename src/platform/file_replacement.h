@@ -1,0 +1,46 @@
+// An output file written whole or not at all: under a temporary name in its
+// own directory, put in the place of its name only once complete. Until
+// then an earlier file of that name stays exactly as it was, and a run that
+// stops (an error, the end of the replies, Ctrl-C, a termination signal)
+// leaves no file behind. One source file per platform implements these
+// (file_replacement_posix.cpp, file_replacement_windows.cpp).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "platform/names.h"
+
+struct FileReplacement {
+    std::string target;    // the file whose place the new one takes: the name, a symbolic link followed
+    std::string temporary; // the file being written; empty when the target is written as it stands
+    std::FILE* file = nullptr;
+    NameSource source = NameSource::command_line; // the code page of both names on Windows
+    void* guard = nullptr; // the temporary's entry among the files removed when the process is stopped
+};
+
+enum class ReplacementStart {
+    begun,
+    link_unfollowed,   // a symbolic link of the name leads nowhere it can be followed
+    target_unwritable, // the name is a directory, a file that may not be written, or a device that will not open
+    temporary_refused, // no file can be made beside it (a missing or read-only directory)
+};
+
+// Begins the file that is to take the place of `name`: finds the file a link
+// leads to (the link itself stays), refuses a target that could not be
+// written today, without touching it, and creates the temporary file beside
+// it exclusively, with the permissions and, where it may, the owner of the
+// file it replaces. A device or a named pipe cannot be replaced: it is
+// opened and written as it stands. The stream to write is `file`; errno
+// tells why when the result is not `begun`.
+ReplacementStart platform_begin_replacement(const std::string& name, NameSource source, const char* tag,
+                                            FileReplacement& replacement);
+
+// Puts the finished file, whose stream the caller has closed, in the place
+// of the target at one stroke. False, with errno set, when it cannot: the
+// temporary file is removed and the earlier file stays.
+bool platform_complete_replacement(FileReplacement& replacement);
+
+// Gives up the file, whose stream the caller has closed: the temporary file
+// is removed and the earlier file stays as it was.
+void platform_abandon_replacement(FileReplacement& replacement);

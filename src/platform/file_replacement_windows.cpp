@@ -1,0 +1,201 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <atomic>
+#include <cerrno>
+#include <list>
+#include <mutex>
+#include <string>
+
+#include "platform/file_replacement.h"
+#include "platform/names_windows.h"
+
+namespace {
+
+// The temporary files being written, for removal when Ctrl-C, Ctrl-Break
+// or the closing of the console window stops the process. The console's
+// handler runs on a thread of its own, so a lock keeps the list whole; a
+// temporary is made and listed under it, and none is made once stopping.
+struct LiveTemporaries {
+    std::mutex lock;
+    std::list<std::wstring> names;
+    bool stopping = false;
+};
+
+LiveTemporaries& live_temporaries()
+{
+    static LiveTemporaries live;
+    return live;
+}
+
+BOOL WINAPI remove_temporaries_and_stop(DWORD)
+{
+    LiveTemporaries& live = live_temporaries();
+    std::lock_guard<std::mutex> hold(live.lock);
+    live.stopping = true;
+    // Made to be shared for deleting: each is gone once the process ends.
+    for (const std::wstring& name : live.names) DeleteFileW(name.c_str());
+    return FALSE; // the next handler, the system's, ends the process as before
+}
+
+void set_errno_from_system()
+{
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH: errno = ENOENT; break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT: errno = EACCES; break;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: errno = EEXIST; break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: errno = ENOSPC; break;
+    case ERROR_NOT_SAME_DEVICE: errno = EXDEV; break;
+    default: errno = EIO; break;
+    }
+}
+
+// A name of its own for each temporary file of a process: the process and
+// a count. It never ends like the converter's outputs, so that no list of
+// them takes it.
+std::string temporary_name(const std::string& target, const char* tag)
+{
+    static std::atomic<unsigned long> count{0};
+    std::string name = target;
+    name += '.';
+    name += tag;
+    name += '-';
+    name += std::to_string(static_cast<unsigned long>(GetCurrentProcessId()));
+    name += '-';
+    name += std::to_string(++count);
+    return name;
+}
+
+void forget(FileReplacement& replacement)
+{
+    auto* entry = static_cast<std::list<std::wstring>::iterator*>(replacement.guard);
+    if (entry == nullptr) return;
+    LiveTemporaries& live = live_temporaries();
+    {
+        std::lock_guard<std::mutex> hold(live.lock);
+        live.names.erase(*entry);
+    }
+    delete entry;
+    replacement.guard = nullptr;
+}
+
+// The attributes of the earlier file that a new one keeps: hidden, system,
+// archive, not indexed. A read-only file is refused before.
+constexpr DWORD kept_attributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+} // namespace
+
+// Links are rare on Windows and need rights to make: the name itself is
+// replaced.
+ReplacementStart platform_begin_replacement(const std::string& name, NameSource source, const char* tag,
+                                            FileReplacement& replacement)
+{
+    replacement = {};
+    replacement.target = name;
+    replacement.source = source;
+    const std::wstring wide = wide_name(name.c_str(), source);
+    if (wide.empty()) {
+        errno = ENOENT;
+        return ReplacementStart::target_unwritable;
+    }
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        errno = EISDIR;
+        return ReplacementStart::target_unwritable;
+    }
+    // Opened for writing without emptying it: refused where writing it in
+    // place would be. A device (NUL, a printer port) is written as it stands.
+    HANDLE probe = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe == INVALID_HANDLE_VALUE && exists) {
+        set_errno_from_system();
+        return ReplacementStart::target_unwritable;
+    }
+    if (probe != INVALID_HANDLE_VALUE) {
+        const DWORD type = GetFileType(probe);
+        CloseHandle(probe);
+        if (type != FILE_TYPE_DISK) {
+            replacement.file = _wfopen(wide.c_str(), L"wb");
+            return replacement.file != nullptr ? ReplacementStart::begun : ReplacementStart::target_unwritable;
+        }
+    }
+
+    static std::once_flag handler_installed;
+    std::call_once(handler_installed, [] { SetConsoleCtrlHandler(remove_temporaries_and_stop, TRUE); });
+    const DWORD created_attributes =
+        exists && (attributes & kept_attributes) != 0 ? attributes & kept_attributes : FILE_ATTRIBUTE_NORMAL;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    std::wstring temporary;
+    {
+        LiveTemporaries& live = live_temporaries();
+        std::lock_guard<std::mutex> hold(live.lock);
+        for (int attempt = 0; attempt < 100 && !live.stopping; ++attempt) {
+            replacement.temporary = temporary_name(name, tag);
+            temporary = wide_name(replacement.temporary.c_str(), source);
+            handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                 CREATE_NEW, created_attributes, nullptr);
+            if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) break;
+        }
+        if (handle != INVALID_HANDLE_VALUE) {
+            live.names.push_front(temporary);
+            replacement.guard = new std::list<std::wstring>::iterator(live.names.begin());
+        } else if (live.stopping) {
+            SetLastError(ERROR_OPERATION_ABORTED);
+        }
+    }
+    if (handle == INVALID_HANDLE_VALUE) {
+        set_errno_from_system();
+        replacement.temporary.clear();
+        return ReplacementStart::temporary_refused;
+    }
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    replacement.file = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
+    if (replacement.file == nullptr) {
+        const int cause = errno;
+        if (descriptor < 0)
+            CloseHandle(handle);
+        else
+            _close(descriptor);
+        platform_abandon_replacement(replacement);
+        errno = cause;
+        return ReplacementStart::temporary_refused;
+    }
+    return ReplacementStart::begun;
+}
+
+bool platform_complete_replacement(FileReplacement& replacement)
+{
+    replacement.file = nullptr;
+    if (replacement.temporary.empty()) return true;
+    const std::wstring from = wide_name(replacement.temporary.c_str(), replacement.source);
+    const std::wstring to = wide_name(replacement.target.c_str(), replacement.source);
+    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        set_errno_from_system();
+        const int cause = errno;
+        platform_abandon_replacement(replacement);
+        errno = cause;
+        return false;
+    }
+    forget(replacement);
+    return true;
+}
+
+void platform_abandon_replacement(FileReplacement& replacement)
+{
+    replacement.file = nullptr;
+    if (!replacement.temporary.empty()) {
+        DeleteFileW(wide_name(replacement.temporary.c_str(), replacement.source).c_str());
+    }
+    forget(replacement);
+}
