@@ -61,6 +61,7 @@ bool reap(PtyRun& run, int options)
     pid_t done = ::waitpid(run.child, &status, options);
     if (done != run.child) return false;
     run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.stop_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return true;
 }
 

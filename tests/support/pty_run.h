@@ -37,6 +37,7 @@ struct PtyRun {
     int output = -1;      // the reading end of the output pipe, when asked for
     std::string piped;    // everything that came through the output pipe so far
     int exit_status = -2; // set once the child has been reaped; -1 when it did not exit normally
+    int stop_signal = 0;  // the signal that ended the child, once reaped; 0 when it exited
 };
 
 // Starts `binary` in `cwd`. The terminal neither echoes nor translates line
