@@ -53,14 +53,14 @@ const char* const split_help_text =
     "  -h, --help         this text\n"
     "      --version      the name and version\n"
     "\n"
-    "FIXED.TXT is written under a temporary name beside it and renamed at the end;\n"
-    "it may not be PART.TXT itself.\n"
+    "FIXED.TXT is written under a temporary name beside it and renamed at the end,\n"
+    "with the mode and owner of the file it replaces; it may not be PART.TXT itself.\n"
     "\n"
     "Exit status: 0 nc2cl can follow every arc after the repair; 3 a block was left\n"
     "unchanged and reported, or the program is of another dialect: look at it before\n"
     "converting; 1 a file could not be read or written (PART.TXT cannot be read,\n"
-    "FIXED.TXT is PART.TXT, a write failure: then no FIXED.TXT is left); 2 a command\n"
-    "line that cannot be run.\n";
+    "FIXED.TXT is PART.TXT, a write failure: then an earlier FIXED.TXT stays as it\n"
+    "was); 2 a command line that cannot be run.\n";
 
 namespace {
 
