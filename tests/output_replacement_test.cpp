@@ -403,6 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
 // link to it left alone.
 TEST(PictureFile, ReplacesAnEarlierPictureWhole)
 {
+    const bool unix_modes = !testing_windows_build_of(CLVIEW_BINARY); // Windows files have attributes instead
     ScratchDir dir;
     dir.write("P.TXT", "G01 X100 Y200\nX300\n");
     ASSERT_EQ(run_command(dir.path, with(answers, {"P.TXT"})).exit_status, 0);
@@ -412,7 +413,9 @@ TEST(PictureFile, ReplacesAnEarlierPictureWhole)
     const CommandRun run = run_command(dir.path, {"--svg", "P.svg", "P_t.dat"}, "", CLVIEW_BINARY);
     EXPECT_EQ(run.exit_status, 0) << run.err;
     EXPECT_EQ(dir.read("P.svg").rfind("<?xml", 0), 0u);
-    EXPECT_EQ(mode_of(dir.path / "P.svg"), 0604u);
+    if (unix_modes) {
+        EXPECT_EQ(mode_of(dir.path / "P.svg"), 0604u);
+    }
     EXPECT_EQ(dir.read("OLD.svg"), "an earlier picture\n");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"OLD.svg", "P.TXT", "P.svg", "P_t.dat"}));
 }
@@ -466,6 +469,7 @@ const std::string bad_arc = "G03 X-3500 Y500 I2000 J1500\n";
 
 TEST(NcsplitFixedFile, KeepsItsModeAndOwner)
 {
+    if (testing_windows_build_of(NCSPLIT_BINARY)) GTEST_SKIP() << "Windows files have no Unix mode and owner";
     ScratchDir dir;
     dir.write("PART.TXT", bad_arc);
     dir.write("FIXED.TXT", "an older repair\n");
@@ -490,6 +494,7 @@ TEST(NcsplitFixedFile, KeepsItsModeAndOwner)
 // temporary file is left. The write of a large repair is caught as it goes.
 TEST(NcsplitFixedFile, ASignalDuringTheWriteLeavesNoTemporary)
 {
+    if (testing_windows_build_of(NCSPLIT_BINARY)) GTEST_SKIP() << "a POSIX signal; the Windows build has Ctrl-C";
     std::string program = bad_arc;
     for (int k = 0; k < 3000000; ++k) program += "G01 X100\n";
     for (int attempt = 0; attempt < 5; ++attempt) {
