@@ -1,6 +1,6 @@
-// The files of the programs: opened, created, compared and removed (an
-// output replaced whole: file_replacement.h). One source file per platform implements these
-// (files_posix.cpp, files_windows.cpp).
+// The files of the programs: opened, looked at and compared; an output is
+// written through file_replacement.h, whole or not at all. One source file
+// per platform implements these (files_posix.cpp, files_windows.cpp).
 #pragma once
 
 #include <cstdio>
@@ -17,9 +17,6 @@ FileKind platform_file_kind(const char* name, NameSource source);
 // and Ctrl-Z handling), or null when it cannot be read: absent, unreadable,
 // a directory.
 std::FILE* platform_open_for_reading(const char* name, NameSource source);
-
-// The file created or emptied for writing in binary mode, or null.
-std::FILE* platform_create_for_writing(const char* name, NameSource source);
 
 // Which file a name leads to, for telling two names of one file apart from
 // two files; false when there is no such file.
@@ -39,6 +36,3 @@ bool platform_file_identity(const char* name, NameSource source, FileIdentity& i
 // exist, and in one case on Windows, whose names are the same file
 // whatever their case.
 std::string platform_place_of(const std::string& name, NameSource source);
-
-// Removes a file; false when it cannot be removed.
-bool platform_remove_file(const std::string& name, NameSource source);

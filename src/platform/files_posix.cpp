@@ -27,8 +27,6 @@ std::FILE* platform_open_for_reading(const char* name, NameSource)
     return std::fopen(name, "rb");
 }
 
-std::FILE* platform_create_for_writing(const char* name, NameSource) { return std::fopen(name, "wb"); }
-
 bool platform_file_identity(const char* name, NameSource, FileIdentity& identity)
 {
     struct stat status {};
@@ -43,5 +41,3 @@ std::string platform_place_of(const std::string& name, NameSource)
     fs::path place = fs::weakly_canonical(fs::absolute(name, error), error);
     return error ? name : place.string();
 }
-
-bool platform_remove_file(const std::string& name, NameSource) { return std::remove(name.c_str()) == 0; }

@@ -37,13 +37,6 @@ std::FILE* platform_open_for_reading(const char* name, NameSource source)
     return _wfopen(wide.c_str(), L"rb");
 }
 
-std::FILE* platform_create_for_writing(const char* name, NameSource source)
-{
-    const std::wstring wide = wide_name(name, source);
-    if (wide.empty()) return nullptr;
-    return _wfopen(wide.c_str(), L"wb");
-}
-
 bool platform_file_identity(const char* name, NameSource source, FileIdentity& identity)
 {
     const std::wstring wide = wide_name(name, source);
@@ -76,10 +69,4 @@ std::string platform_place_of(const std::string& name, NameSource source)
         WideCharToMultiByte(CP_UTF8, 0, place.c_str(), static_cast<int>(place.size()), key.data(), length, nullptr,
                             nullptr);
     return key;
-}
-
-bool platform_remove_file(const std::string& name, NameSource source)
-{
-    const std::wstring wide = wide_name(name.c_str(), source);
-    return !wide.empty() && _wremove(wide.c_str()) == 0;
 }
