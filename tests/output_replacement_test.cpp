@@ -5,12 +5,16 @@
 // link, keeping its permissions and owner and never writing through a hard
 // link; and no run writes over one of its own inputs, by whatever name,
 // link or mount it is reached.
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -22,6 +26,8 @@
 #include "support/piped_program.h"
 #include "support/pty_run.h"
 #include "support/run_binary.h"
+
+extern char** environ;
 
 namespace {
 
@@ -162,6 +168,74 @@ TEST(StoppedRun, CtrlCAtTheToolQuestionLeavesTheEarlierFile)
     EXPECT_TRUE(pty_exits_within(run, 20000));
     pty_finish(run);
     EXPECT_EQ(run.stop_signal, SIGINT);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"P.TXT", "P_t.dat"}));
+    EXPECT_EQ(dir.read("P_t.dat"), earlier_file);
+}
+
+// The dialogue started with its replies on a pipe that the test holds open.
+struct HeldDialogue {
+    pid_t child = -1;
+    int replies = -1;
+};
+
+HeldDialogue start_held_dialogue(const ScratchDir& dir)
+{
+    std::vector<std::string> words = command_words(NC2CL_BINARY, {});
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int replies[2];
+    if (::pipe(replies) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, replies[0], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, replies[0]);
+    posix_spawn_file_actions_addclose(&actions, replies[1]);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.path.c_str());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    HeldDialogue held;
+    if (posix_spawn(&held.child, argv[0], &actions, &attributes, argv.data(), environ) != 0) held.child = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(replies[0]);
+    held.replies = replies[1];
+    return held;
+}
+
+// SIGINT while the dialogue waits for the controller, its temporary file
+// made: the file goes at once. The Windows build gets it as Ctrl-C, through
+// the console's handler (under wine too, which then lets the run go on to
+// the end of its replies).
+TEST(StoppedRun, CtrlCWhileADialogueWaitsRemovesItsTemporary)
+{
+    ScratchDir dir;
+    dir.write("P.TXT", "X100\n");
+    dir.write("P_t.dat", earlier_file);
+    HeldDialogue held = start_held_dialogue(dir);
+    ASSERT_GT(held.child, 0);
+    ASSERT_EQ(::write(held.replies, "P.TXT\n", 6), 6);
+    bool made = false;
+    for (int k = 0; k < 2000 && !made; ++k) {
+        made = other_names(dir, {"P.TXT", "P_t.dat"}).size() == 1;
+        if (!made) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(made);
+    ::kill(held.child, SIGINT);
+    bool removed = false;
+    for (int k = 0; k < 1000 && !removed; ++k) {
+        removed = other_names(dir, {"P.TXT", "P_t.dat"}).empty();
+        if (!removed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::close(held.replies);
+    int status = 0;
+    while (::waitpid(held.child, &status, 0) < 0 && errno == EINTR) {}
+    EXPECT_TRUE(removed);
+    if (!testing_windows_build()) {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+    }
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"P.TXT", "P_t.dat"}));
     EXPECT_EQ(dir.read("P_t.dat"), earlier_file);
 }
