@@ -609,6 +609,9 @@ TEST(HostileFiles, DiskFullInTheMiddleOfALongRunIsReported)
 
 TEST(HostileFiles, OutputNameThroughAMissingDirectory)
 {
+    // Wine shows a Windows program no Unix link that leads nowhere: the name
+    // looks free there, and a new file takes it.
+    if (testing_windows_build()) GTEST_SKIP() << "a dangling Unix link is invisible under wine";
     // "NC/OLD.PART" gives "NC/OLD_t.dat", in a directory that does not exist.
     ScratchDir dir;
     std::filesystem::create_directory(dir.path / "NC");

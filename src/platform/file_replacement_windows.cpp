@@ -95,19 +95,60 @@ constexpr DWORD kept_attributes =
 
 } // namespace
 
-// Links are rare on Windows and need rights to make: the name itself is
-// replaced.
+// The file a link (a symbolic link, a junction) leads to, when the name is
+// one: the path the system ends at, in the name's code page. False when a
+// link leads nowhere or its end cannot be spelt in that code page.
+bool follow_link(const std::wstring& wide, NameSource source, std::string& target)
+{
+    const DWORD own = GetFileAttributesW(wide.c_str());
+    HANDLE file = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return own == INVALID_FILE_ATTRIBUTES || (own & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+    // Long paths may reach 32767 characters: on the heap, not a worker's stack.
+    std::wstring final_path(32768, L'\0');
+    const DWORD length = GetFinalPathNameByHandleW(file, final_path.data(), 32768, FILE_NAME_NORMALIZED);
+    CloseHandle(file);
+    std::wstring full_path(32768, L'\0');
+    const DWORD full = GetFullPathNameW(wide.c_str(), 32768, full_path.data(), nullptr);
+    if (length == 0 || length >= 32768 || full == 0 || full >= 32768) return true;
+    std::wstring end(final_path.c_str(), length);
+    if (end.rfind(L"\\\\?\\UNC\\", 0) == 0)
+        end.replace(0, 8, L"\\\\");
+    else if (end.rfind(L"\\\\?\\", 0) == 0)
+        end.erase(0, 4);
+    if (CompareStringOrdinal(end.c_str(), -1, full_path.c_str(), -1, TRUE) == CSTR_EQUAL) return true;
+    const UINT code_page = name_code_page(source);
+    BOOL lossy = FALSE;
+    const bool utf8 = code_page == CP_UTF8;
+    const int size = WideCharToMultiByte(code_page, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, end.c_str(), -1, nullptr, 0,
+                                         nullptr, utf8 ? nullptr : &lossy);
+    if (size <= 0 || lossy) return false;
+    std::string spelt(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(code_page, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, end.c_str(), -1, spelt.data(), size, nullptr,
+                        nullptr);
+    spelt.resize(static_cast<std::size_t>(size - 1));
+    target = spelt;
+    return true;
+}
+
 ReplacementStart platform_begin_replacement(const std::string& name, NameSource source, const char* tag,
                                             FileReplacement& replacement)
 {
     replacement = {};
     replacement.target = name;
     replacement.source = source;
-    const std::wstring wide = wide_name(name.c_str(), source);
+    std::wstring wide = wide_name(name.c_str(), source);
     if (wide.empty()) {
         errno = ENOENT;
         return ReplacementStart::target_unwritable;
     }
+    // A link is followed: the file it leads to is replaced, the link stays.
+    if (!follow_link(wide, source, replacement.target)) {
+        errno = ENOENT;
+        return ReplacementStart::link_unfollowed;
+    }
+    if (replacement.target != name) wide = wide_name(replacement.target.c_str(), source);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -141,7 +182,7 @@ ReplacementStart platform_begin_replacement(const std::string& name, NameSource 
         LiveTemporaries& live = live_temporaries();
         std::lock_guard<std::mutex> hold(live.lock);
         for (int attempt = 0; attempt < 100 && !live.stopping; ++attempt) {
-            replacement.temporary = temporary_name(name, tag);
+            replacement.temporary = temporary_name(replacement.target, tag);
             temporary = wide_name(replacement.temporary.c_str(), source);
             handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                  CREATE_NEW, created_attributes, nullptr);
