@@ -579,8 +579,10 @@ TEST(NcsplitFixedFile, ASignalDuringTheWriteLeavesNoTemporary)
         options.args = {"PART.TXT", "FIXED.TXT"};
         options.stderr_to_terminal = false;
         PtyRun run = pty_start(dir.path, NCSPLIT_BINARY, options);
+        // Watched until it ends, however slow the build (a sanitizer's is).
         bool caught = false;
-        for (int k = 0; k < 200000 && !caught; ++k) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!caught && std::chrono::steady_clock::now() < deadline) {
             caught = other_names(dir, {"PART.TXT", "FIXED.TXT"}).size() == 1;
             if (!caught && pty_exits_within(run, 0)) break;
         }
