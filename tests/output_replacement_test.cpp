@@ -455,7 +455,7 @@ TEST_P(PictureOverAnInput, IsRefused)
     fs::create_symlink("P_t.dat", dir.path / "LINK.svg");
     fs::create_hard_link(dir.path / "P.TXT", dir.path / "HARD.svg");
     const CommandRun run = run_command(dir.path, c.args, "", CLVIEW_BINARY);
-    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.exit_status, 1); // a file that cannot be written, as the family's statuses have it
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(", an input of this run; the picture goes to another file\n"), std::string::npos) << run.err;
     EXPECT_EQ(dir.read("P.TXT"), program);
