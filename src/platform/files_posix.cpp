@@ -19,12 +19,35 @@ FileKind platform_file_kind(const char* name, NameSource)
     return FileKind::other;
 }
 
+namespace {
+
+// What a program can be read from: a file, or a pipe it arrives through
+// (/dev/stdin when that is one). A directory opens for reading on this
+// system but holds no program; a terminal, a serial line or a device such as
+// /dev/zero is never the program that was meant, and reading one may never
+// end.
+bool holds_a_program(const struct stat& status) { return S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode); }
+
+} // namespace
+
 std::FILE* platform_open_for_reading(const char* name, NameSource)
 {
-    // A directory opens for reading on this system but holds no program.
-    std::error_code error;
-    if (fs::is_directory(name, error)) return nullptr;
-    return std::fopen(name, "rb");
+    // Looked at before it is opened (opening a device may wait for it), and
+    // again once open, for the file that was opened.
+    struct stat status {};
+    if (::stat(name, &status) != 0) return nullptr;
+    if (!holds_a_program(status)) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    std::FILE* file = std::fopen(name, "rb");
+    if (file == nullptr) return nullptr;
+    if (::fstat(::fileno(file), &status) != 0 || !holds_a_program(status)) {
+        std::fclose(file);
+        errno = ENOENT;
+        return nullptr;
+    }
+    return file;
 }
 
 bool platform_file_identity(const char* name, NameSource, FileIdentity& identity)

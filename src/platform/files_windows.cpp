@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/device_names.h"
 #include "platform/files.h"
 #include "platform/names_windows.h"
 
@@ -31,10 +32,24 @@ std::FILE* platform_open_for_reading(const char* name, NameSource source)
 {
     const std::wstring wide = wide_name(name, source);
     if (wide.empty()) return nullptr;
-    // A directory holds no program.
+    // A directory holds no program; nor does a device (AUX.TXT is the serial
+    // line, and reading it waits for ever): refused by its name before it is
+    // opened, and by what was opened. A pipe a program arrives through stays.
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return nullptr;
-    return _wfopen(wide.c_str(), L"rb");
+    if (names_a_windows_device(wide)) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    std::FILE* file = _wfopen(wide.c_str(), L"rb");
+    if (file == nullptr) return nullptr;
+    const DWORD type = GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))));
+    if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) {
+        std::fclose(file);
+        errno = ENOENT;
+        return nullptr;
+    }
+    return file;
 }
 
 bool platform_file_identity(const char* name, NameSource source, FileIdentity& identity)
