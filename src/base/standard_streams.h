@@ -3,11 +3,13 @@
 // no LF becomes CR LF and no Ctrl-Z ends the replies early.
 #pragma once
 
+#include <cstdio>
+
+#include "base/exit_status.h"
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-
-#include <cstdio>
 
 inline void use_binary_standard_streams()
 {
@@ -18,3 +20,14 @@ inline void use_binary_standard_streams()
 #else
 inline void use_binary_standard_streams() {}
 #endif
+
+// A run whose report could not be written (a full disk, a closed stream)
+// failed, whatever it did: nobody was told of it. Standard error hears of a
+// lost standard output when it can. A usage error stays one.
+inline ExitStatus with_report_written(ExitStatus status, const char* program)
+{
+    const bool out = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    if (!out) std::fprintf(stderr, "%s: the report could not be written to standard output\n", program);
+    const bool err = std::fflush(stderr) == 0 && std::ferror(stderr) == 0;
+    return (out && err) || status == ExitStatus::usage ? status : ExitStatus::failed;
+}

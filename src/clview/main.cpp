@@ -225,5 +225,5 @@ ExitStatus run_clview(const ProgramArguments& arguments)
 int main(int argc, char** argv)
 {
     use_binary_standard_streams();
-    return process_status(run_clview(platform_arguments(argc, argv)));
+    return process_status(with_report_written(run_clview(platform_arguments(argc, argv)), "clview"));
 }

@@ -15,6 +15,7 @@
 #include "platform/cores.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
+#include "record/name_text.h"
 
 namespace {
 
@@ -43,15 +44,17 @@ bool outputs_clash(const std::vector<std::string>& files, const std::string& out
         std::size_t writer = place.first->second;
         if (place.second && exists) writer = existing.emplace(identity, i).first->second;
         if (writer != i) {
-            std::fprintf(stderr, "nc2cl: %s and %s would both write %s; nothing was converted\n", files[writer].c_str(),
-                         files[i].c_str(), output.c_str());
+            std::fprintf(stderr, "nc2cl: %s and %s would both write %s; nothing was converted\n",
+                         name_on_one_line(files[writer]).c_str(), name_on_one_line(files[i]).c_str(),
+                         name_on_one_line(output).c_str());
             clash = true;
         }
         if (!exists) continue;
         const auto input = inputs.find(identity);
         if (input != inputs.end()) {
             std::fprintf(stderr, "nc2cl: %s would write %s, which is %s, an input of this run; nothing was converted\n",
-                         files[i].c_str(), output.c_str(), files[input->second].c_str());
+                         name_on_one_line(files[i]).c_str(), name_on_one_line(output).c_str(),
+                         name_on_one_line(files[input->second]).c_str());
             clash = true;
         }
     }

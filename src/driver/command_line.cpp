@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/terminal.h"
 #include "record/conversion_state.h"
+#include "record/name_text.h"
 
 namespace {
 
@@ -17,6 +18,17 @@ bool usage(CommandLine& line, const std::string& what)
     line.form = CommandForm::usage_error;
     line.error = usage_line("nc2cl", what);
     return false;
+}
+
+// No control byte in a tool name: it is written to TOOLNO/, and a Ctrl-Z
+// there ends the file for the programs that read it.
+bool without_control_bytes(std::string_view text)
+{
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return false;
+    }
+    return true;
 }
 
 // A tool name the dialogue could have taken: one word, in code page 866 as
@@ -115,6 +127,9 @@ CommandLine parse_command_line(int argc, const char* const* argv, const OperandE
             taken = read_tool(arg.value, line.tool, not_in_cp866) ||
                     usage(line,
                           value_refused(option, not_in_cp866 ? "the letters of code page 866" : "one word", arg.value));
+            if (taken && !without_control_bytes(arg.value))
+                taken = usage(line,
+                              value_refused(option, "a name without control characters", name_on_one_line(arg.value)));
             break;
         }
         case option_start:

@@ -10,6 +10,7 @@
 #include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "record/console_texts.h"
+#include "record/name_text.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void refuse(Console& console, const std::string& name, std::string_view message)
 {
     std::string_view text = text_on_one_line(message);
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    console_bytes(console, name);
+    console_bytes(console, name_on_one_line(name));
     console_bytes(console, ": ");
     console_text(console, text);
     console_bytes(console, "\n");
@@ -77,7 +78,8 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
     // The record is large: it lives on the heap, zero-filled.
     auto state = std::make_unique<ConversionState>();
     init_conversion_state(*state);
-    console_collect(state->console, &outcome.diagnostics, err, input_name.c_str());
+    const std::string shown_name = name_on_one_line(input_name);
+    console_collect(state->console, &outcome.diagnostics, err, shown_name.c_str());
     if (!fill_input_name(*state, input_name)) {
         refuse(closing, input_name, msg_input_name_too_long);
         return outcome;
@@ -132,7 +134,7 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
         ++state->block_messages;
     }
     console_text(closing, text_on_one_line(msg_file_written_before_name));
-    console_bytes(closing, state->output_name);
+    console_bytes(closing, name_on_one_line(state->output_name));
     console_text(closing, msg_file_written_after_name);
     outcome.status = state->block_messages != 0 ? ExitStatus::findings : ExitStatus::clean;
     return outcome;

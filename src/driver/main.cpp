@@ -70,5 +70,6 @@ int main(int argc, char** argv)
 {
     use_binary_standard_streams();
     const ProgramArguments arguments = platform_arguments(argc, argv);
-    return process_status(run_form(parse_command_line(arguments.argc(), arguments.argv.data(), &arguments.expansions)));
+    return process_status(with_report_written(
+        run_form(parse_command_line(arguments.argc(), arguments.argv.data(), &arguments.expansions)), "nc2cl"));
 }

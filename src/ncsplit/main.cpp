@@ -65,5 +65,5 @@ ExitStatus run_ncsplit(const ProgramArguments& arguments)
 int main(int argc, char** argv)
 {
     use_binary_standard_streams();
-    return process_status(run_ncsplit(platform_arguments(argc, argv)));
+    return process_status(with_report_written(run_ncsplit(platform_arguments(argc, argv)), "ncsplit"));
 }

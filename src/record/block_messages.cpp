@@ -5,6 +5,7 @@
 
 #include "record/console_texts.h"
 #include "record/conversion_state.h"
+#include "record/name_text.h"
 #include "record/source_location.h"
 
 namespace {
@@ -36,11 +37,12 @@ void report_arc_outside_xy(ConversionState& state)
     const bool one_line_form = begin_message(state);
     Console& console = state.console;
     console_text(console, state.plane == plane_xz ? msg_xz_arc_before_name : msg_yz_arc_before_name);
-    console_bytes(console, state.output_name);
     if (!one_line_form) {
+        console_bytes(console, state.output_name);
         console_text(console, msg_plane_arc_after_name);
         return;
     }
+    console_bytes(console, name_on_one_line(state.output_name));
     console_text(console, text_on_one_line(msg_plane_arc_after_name));
     name_the_block(state);
     console_bytes(console, "\n");
