@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -61,13 +63,6 @@ bool outputs_clash(const std::vector<std::string>& files, const std::string& out
     return clash;
 }
 
-struct Results {
-    std::mutex lock;
-    std::condition_variable done;
-    std::vector<FileOutcome> outcomes;
-    std::vector<bool> ready;
-};
-
 // One line on standard error, rewritten in place while the run goes on:
 // only on a terminal, and only once the run takes long enough to need it.
 struct Progress {
@@ -95,6 +90,52 @@ struct Progress {
     }
 };
 
+// The conversions' outcomes, handed from the workers to the thread that
+// reports them in the order given. `head` is the file being reported: its
+// block messages go to the screen as they come; a later file's wait for its
+// turn once they pass the console's bound, so that memory stays flat however
+// many messages a file has.
+struct Results {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<FileOutcome> outcomes;
+    std::vector<bool> ready;
+    std::size_t head = 0;
+    Progress* progress;
+    TextRecoder err;
+};
+
+struct FileStream {
+    Results* results;
+    std::size_t file;
+};
+
+void stream_messages(void* context, std::string& collected)
+{
+    const FileStream& stream = *static_cast<FileStream*>(context);
+    Results& results = *stream.results;
+    std::unique_lock<std::mutex> hold(results.lock);
+    while (results.head != stream.file) results.changed.wait(hold);
+    // Whole lines only, so that the progress line never lands inside one.
+    const std::size_t end = collected.rfind('\n');
+    if (end == std::string::npos) return;
+    results.progress->erase();
+    screen_write(results.err, stderr, std::string_view(collected).substr(0, end + 1));
+    collected.erase(0, end + 1);
+}
+
+// A worker started, or false when the system has no thread to give (a
+// process limit, no memory for its stack): the run goes on with those it has.
+template <typename Work> bool start_worker(std::vector<std::thread>& workers, Work work)
+{
+    try {
+        workers.emplace_back(work);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
 std::size_t job_count(const CommandLine& line)
 {
     std::size_t jobs = line.jobs > 0 ? static_cast<std::size_t>(line.jobs) : platform_usable_cores();
@@ -115,48 +156,57 @@ ExitStatus run_batch(const CommandLine& line)
     const TextRecoder err = platform_locale_recoder(stderr, NameSource::command_line);
     std::atomic<long> blocks{0};
     std::atomic<std::size_t> next{0};
+    Progress progress{platform_is_terminal(stderr), std::chrono::steady_clock::now()};
     Results results;
     results.outcomes.resize(files.size());
     results.ready.assign(files.size(), false);
+    results.progress = &progress;
+    results.err = err;
 
+    const auto convert_next = [&]() -> bool {
+        const std::size_t i = next++;
+        if (i >= files.size()) return false;
+        FileStream stream{&results, i};
+        FileOutcome outcome = convert_file(files[i], answers, out, err, blocks, {&stream, stream_messages});
+        std::lock_guard<std::mutex> hold(results.lock);
+        results.outcomes[i] = std::move(outcome);
+        results.ready[i] = true;
+        results.changed.notify_all();
+        return true;
+    };
+    // As many workers as the system lets start, up to the jobs asked for;
+    // when not one starts, this thread converts each file before reporting it.
     std::vector<std::thread> workers;
     const std::size_t jobs = job_count(line);
     for (std::size_t j = 0; j < jobs; ++j) {
-        workers.emplace_back([&] {
-            for (std::size_t i = next++; i < files.size(); i = next++) {
-                FileOutcome outcome = convert_file(files[i], answers, out, err, blocks);
-                std::lock_guard<std::mutex> hold(results.lock);
-                results.outcomes[i] = std::move(outcome);
-                results.ready[i] = true;
-                results.done.notify_all();
-            }
-        });
+        if (!start_worker(workers, [&] {
+                while (convert_next()) {}
+            }))
+            break;
     }
 
     // Each file's lines together, in the order given, whatever order the
     // conversions finish in.
-    Progress progress{platform_is_terminal(stderr), std::chrono::steady_clock::now()};
     bool failed = false;
     bool messages = false;
     for (std::size_t i = 0; i < files.size(); ++i) {
+        if (workers.empty()) convert_next();
         FileOutcome outcome;
         {
             std::unique_lock<std::mutex> hold(results.lock);
             while (!results.ready[i]) {
-                results.done.wait_for(hold, std::chrono::milliseconds(200));
-                if (!results.ready[i]) {
-                    hold.unlock();
-                    progress.show(i, files.size(), blocks.load(std::memory_order_relaxed));
-                    hold.lock();
-                }
+                results.changed.wait_for(hold, std::chrono::milliseconds(200));
+                if (!results.ready[i]) progress.show(i, files.size(), blocks.load(std::memory_order_relaxed));
             }
             outcome = std::move(results.outcomes[i]);
+            progress.erase();
+            screen_write(err, stderr, outcome.diagnostics);
+            std::fflush(stderr);
+            screen_write(out, stdout, outcome.closing);
+            std::fflush(stdout);
+            results.head = i + 1;
+            results.changed.notify_all();
         }
-        progress.erase();
-        screen_write(err, stderr, outcome.diagnostics);
-        std::fflush(stderr);
-        screen_write(out, stdout, outcome.closing);
-        std::fflush(stdout);
         failed = failed || outcome.status == ExitStatus::failed;
         messages = messages || outcome.status == ExitStatus::findings;
     }

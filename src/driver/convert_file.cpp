@@ -68,7 +68,7 @@ bool fill_input_name(ConversionState& state, const std::string& input_name)
 } // namespace
 
 FileOutcome convert_file(const std::string& input_name, const FileAnswers& answers, TextRecoder out, TextRecoder err,
-                         std::atomic<long>& blocks_done)
+                         std::atomic<long>& blocks_done, ConsoleOverflow overflow)
 {
     FileOutcome outcome;
     outcome.status = ExitStatus::failed;
@@ -79,7 +79,7 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
     auto state = std::make_unique<ConversionState>();
     init_conversion_state(*state);
     const std::string shown_name = name_on_one_line(input_name);
-    console_collect(state->console, &outcome.diagnostics, err, shown_name.c_str());
+    console_collect(state->console, &outcome.diagnostics, err, shown_name.c_str(), overflow);
     if (!fill_input_name(*state, input_name)) {
         refuse(closing, input_name, msg_input_name_too_long);
         return outcome;

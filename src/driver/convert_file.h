@@ -26,5 +26,7 @@ struct FileOutcome {
 // (batch_output_name).
 // `out` and `err` recode the converter's texts for the streams the lines
 // will be shown on; `blocks_done` counts blocks as they are converted.
+// The block messages are collected in `diagnostics`, handed to `overflow`
+// as they grow.
 FileOutcome convert_file(const std::string& input_name, const FileAnswers& answers, TextRecoder out, TextRecoder err,
-                         std::atomic<long>& blocks_done);
+                         std::atomic<long>& blocks_done, ConsoleOverflow overflow = {});

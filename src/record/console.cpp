@@ -5,14 +5,17 @@ void console_attach(Console& console, std::FILE* out, TextRecoder recoder)
     console.out = out;
     console.recoder = recoder;
     console.collected = nullptr;
+    console.overflow = {};
     console.source_name = nullptr;
 }
 
-void console_collect(Console& console, std::string* collected, TextRecoder recoder, const char* source_name)
+void console_collect(Console& console, std::string* collected, TextRecoder recoder, const char* source_name,
+                     ConsoleOverflow overflow)
 {
     console.out = nullptr;
     console.recoder = recoder;
     console.collected = collected;
+    console.overflow = overflow;
     console.source_name = source_name;
 }
 
@@ -20,9 +23,11 @@ namespace {
 
 void put(Console& console, std::string_view text)
 {
-    if (console.collected != nullptr)
+    if (console.collected != nullptr) {
         console.collected->append(text);
-    else if (console.out != nullptr)
+        if (console.overflow.take != nullptr && console.collected->size() >= console_overflow_bytes)
+            console.overflow.take(console.overflow.context, *console.collected);
+    } else if (console.out != nullptr)
         screen_write(console.recoder, console.out, text);
 }
 

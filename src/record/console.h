@@ -5,6 +5,7 @@
 // they are never taken for the converter's own.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -33,12 +34,21 @@ enum class Cp866Text { as_given, recoded, not_in_cp866 };
 // Writes `text`, already recoded, to `out` as `recoder` puts text on its screen.
 void screen_write(const TextRecoder& recoder, std::FILE* out, std::string_view text);
 
+struct ConsoleOverflow {
+    void* context;
+    void (*take)(void* context, std::string& collected); // null: collected without bound
+};
+
 struct Console {
     std::FILE* out;      // null: everything said is dropped, unless collected
     TextRecoder recoder; // recode null: no recoding
     // When set, everything said is collected here instead, to be written
     // later (a conversion among several at once keeps its lines together).
     std::string* collected;
+    // When set, the collected text is handed to it once it has grown past a
+    // bound, to be written out or held, so that what a long run says never
+    // gathers in memory; what it leaves stays collected.
+    ConsoleOverflow overflow;
     // When set, block messages are diagnostics of this part program: one
     // line each, "NAME:LINE[:COLUMN]: message", as a compiler reports.
     const char* source_name;
@@ -49,7 +59,11 @@ void console_attach(Console& console, std::FILE* out, TextRecoder recoder = {});
 // Collects everything said into `collected`, the converter's own texts
 // recoded for the screen they will be shown on, block messages as one-line
 // diagnostics of `source_name`.
-void console_collect(Console& console, std::string* collected, TextRecoder recoder, const char* source_name);
+void console_collect(Console& console, std::string* collected, TextRecoder recoder, const char* source_name,
+                     ConsoleOverflow overflow = {});
+
+// The size past which collected text is handed to the console's overflow.
+inline constexpr std::size_t console_overflow_bytes = 64 * 1024;
 
 // One of the converter's own texts.
 void console_text(Console& console, std::string_view text);

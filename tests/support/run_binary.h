@@ -57,8 +57,9 @@ BinaryRun run_binary(const std::filesystem::path& cwd, std::string_view replies,
 
 struct CommandRun {
     int exit_status = -1;
-    std::string out; // standard output
-    std::string err; // standard error
+    std::string out;    // standard output
+    std::string err;    // standard error
+    long peak_kib = -1; // the most memory the process held at once (its peak resident set), in KiB
 };
 
 // Runs `binary` with `args` in `cwd`, without a terminal, `input` as its

@@ -1,0 +1,142 @@
+// The batch form within the limits of the system: fewer threads than the
+// jobs asked for (a process limit, memory for their stacks) and part
+// programs with millions of block messages. Every file is converted and
+// reported as in a run without limits, in the order given, and memory stays
+// flat however much a file has to say.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/case_name.h"
+#include "support/run_binary.h"
+
+namespace {
+
+const std::vector<std::string> answers = {"-c", "H55", "-t", "T5", "-s", "0,0,0"};
+
+// Files of every outcome: plain, with a block message, missing, empty.
+std::vector<std::string> write_files(const ScratchDir& dir, int count)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "F" + std::to_string(i) + ".TXT";
+        names.push_back(name);
+        if (i % 4 == 2) continue; // missing
+        dir.write(name, i % 4 == 1   ? "G01 X10 F100\nG02 X0 Y0 I10 J0\nG01 Y5\n"
+                        : i % 4 == 3 ? ""
+                                     : "G01 X10 Y" + std::to_string(i) + " F100\nG01 X-10\n");
+    }
+    return names;
+}
+
+struct LimitCase {
+    const char* name;
+    std::vector<std::string> limit; // the prlimit options
+    const char* jobs;
+    int files;
+    bool as_another_user; // a process limit binds only users other than root
+};
+
+class BatchLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(BatchLimits, EveryFileIsConvertedAndReported)
+{
+    const LimitCase& c = GetParam();
+    if (testing_windows_build()) GTEST_SKIP() << "the limits of a Linux process";
+#ifdef NC2CL_SANITIZED
+    if (!c.as_another_user) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+    if (c.as_another_user && ::geteuid() != 0)
+        GTEST_SKIP() << "a process limit is tested as root, running the converter as nobody";
+    ScratchDir reference;
+    const std::vector<std::string> names = write_files(reference, c.files);
+    std::vector<std::string> args = answers;
+    args.insert(args.end(), names.begin(), names.end());
+    const CommandRun expected = run_command(reference.path, args);
+    ASSERT_EQ(expected.exit_status, 1); // the missing files
+
+    ScratchDir dir;
+    write_files(dir, c.files);
+    std::vector<std::string> limited;
+    const char* binary = "/usr/bin/prlimit";
+    if (c.as_another_user) {
+        // nobody may write the scratch directory; the limit counts nobody's processes.
+        std::filesystem::permissions(dir.path, std::filesystem::perms::all);
+        limited = {"--reuid=65534", "--regid=65534", "--clear-groups", "/usr/bin/prlimit"};
+        binary = "/usr/bin/setpriv";
+    }
+    limited.insert(limited.end(), c.limit.begin(), c.limit.end());
+    limited.insert(limited.end(), {NC2CL_BINARY, "-j", c.jobs});
+    limited.insert(limited.end(), args.begin(), args.end());
+    const CommandRun run = run_command(dir.path, limited, "", binary);
+    EXPECT_EQ(run.exit_status, expected.exit_status) << run.err;
+    EXPECT_EQ(run.out, expected.out);
+    EXPECT_EQ(run.err, expected.err);
+    EXPECT_EQ(dir.names(), reference.names());
+    for (const std::string& name : reference.names()) EXPECT_EQ(dir.read(name), reference.read(name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, BatchLimits,
+                         ::testing::Values(
+                             // The converter is nobody's one process: not one more thread starts.
+                             LimitCase{"no_thread_starts", {"--nproc=1"}, "200", 12, true},
+                             LimitCase{"two_of_two_hundred_start", {"--nproc=3"}, "200", 12, true},
+                             // Stacks of 8 MiB each do not fit in 1 GiB of address space.
+                             LimitCase{"address_space_for_some", {"--as=1073741824"}, "9999", 400, false}),
+                         case_name<LimitCase>);
+
+// A part program of `blocks` full circles, each refused with a message.
+std::string full_circles(std::size_t blocks)
+{
+    std::string program;
+    program.reserve(blocks * 17);
+    for (std::size_t i = 0; i < blocks; ++i) program += "G02 X0 Y0 I10 J0\n";
+    return program;
+}
+
+TEST(BatchMessages, StreamWithFlatMemoryInTheOrderGiven)
+{
+    if (testing_windows_build()) GTEST_SKIP() << "the memory of a Linux process";
+    // Some 200 MB of messages from two files converted at once: the second
+    // waits its turn with a bounded buffer while the first streams.
+    ScratchDir dir;
+    const std::string program = full_circles(1000000);
+    dir.write("A.TXT", program);
+    dir.write("B.TXT", program);
+    dir.write("C.TXT", "G01 X10 F100\n");
+    std::vector<std::string> args = answers;
+    args.insert(args.end(), {"-j", "3", "B.TXT", "C.TXT", "A.TXT"});
+    const CommandRun run = run_command(dir.path, args);
+    EXPECT_EQ(run.exit_status, 3);
+    EXPECT_LT(run.peak_kib, 64 * 1024) << "peak resident set in KiB";
+
+    // Each file's messages together, in the order given, one line each.
+    const std::string b_line = "B.TXT:";
+    const std::string a_line = "A.TXT:";
+    std::size_t lines = 0, b_lines = 0;
+    bool in_a = false, order_kept = true;
+    for (std::size_t begin = 0, end = run.err.find('\n'); end != std::string::npos;
+         begin = end + 1, end = run.err.find('\n', begin)) {
+        ++lines;
+        const std::string_view line(run.err.data() + begin, end - begin);
+        if (line.substr(0, b_line.size()) == b_line) {
+            ++b_lines;
+            if (in_a) order_kept = false;
+        } else if (line.substr(0, a_line.size()) == a_line) {
+            in_a = true;
+        } else {
+            order_kept = false;
+        }
+    }
+    EXPECT_EQ(lines, 2000000u);
+    EXPECT_EQ(b_lines, 1000000u);
+    EXPECT_TRUE(order_kept);
+    EXPECT_EQ(
+        run.err.substr(0, run.err.find('\n') + 1),
+        run_command(dir.path, {"-c", "H55", "-t", "T5", "-s", "0,0,0", "B.TXT"}).err.substr(0, run.err.find('\n') + 1));
+}
+
+} // namespace
