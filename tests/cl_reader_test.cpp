@@ -144,6 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"empty_line", body(""), 4, "not a statement"},
         RefusalCase{"lone_carriage_return", body("      GOTO/1.00,2.00\r3.00"), 4, "carriage return"},
         RefusalCase{"nul_byte", body(std::string("      GOTO/1.00,2.00,3.00\0", 26)), 4, "NUL"},
+        RefusalCase{"goto_of_308_digits", body("      GOTO/" + std::string(308, '9') + ".00,2.00,3.00"), 4,
+                    "larger than any value nc2cl writes"},
+        RefusalCase{"goto_of_40_digits", body("      GOTO/1.00,-1" + std::string(39, '0') + ".00,3.00"), 4,
+                    "at most 39 digits before the point"},
+        RefusalCase{"feed_of_40_digits", body("      FEDRAT/" + std::string(40, '9') + ".0"), 4,
+                    "larger than any value"},
         RefusalCase{"number_beyond_double", body("      FEDRAT/1" + std::string(400, '0') + ".0"), 4, "too large"},
         RefusalCase{"missing_fini", opening + "      GOTO/1.00,2.00,3.00\r\n", 5, "without FINI"},
         RefusalCase{"cut_short_in_the_last_statement", opening + "      GOTO/1.00,2.00,3.00", 4, "cut short"},
@@ -157,6 +163,20 @@ INSTANTIATE_TEST_SUITE_P(
                                 14),
                     1, "NUL"}),
     case_name<RefusalCase>);
+
+TEST(ClReader, TakesTheLargestValuesTheConverterWrites)
+{
+    // A start point of the largest float, and a point 39 nines away: what a
+    // typed start point and the longest words can give.
+    char largest[400];
+    std::snprintf(largest, sizeof largest, "%.2f", static_cast<double>(3.4028234663852886e38f));
+    const std::string nines(39, '9');
+    const ReadResult r = read_bytes("3 3##\r\n      TOOLNO/T5\r\n      FROM/" + std::string(largest) + ",0.00,-" +
+                                    largest + "\r\n      GOTO/" + nines + ".00,-" + nines + ".00,0.00\r\n" + fini);
+    ASSERT_TRUE(r.accepted) << r.error.line << ": " << r.error.message;
+    EXPECT_EQ(r.cl.statements[2].x, 3.4028234663852886e38);
+    EXPECT_EQ(r.cl.statements[3].y, -999999999999999999999999999999999999999.0);
+}
 
 TEST(ClReader, RefusesAHugeLineWithoutReadingItWhole)
 {

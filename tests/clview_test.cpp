@@ -1089,6 +1089,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "clview: F_t.dat:1: expected the header \"3 3##\"\n    the line: \\x89PNG\n",
                   false},
         ErrorCase{"empty_file", 1, {"F_t.dat"}, "", "clview: F_t.dat:1: the file is empty\n", false},
+        // Its path length would be infinite, and so would its picture's coordinates.
+        ErrorCase{"coordinate_of_308_digits",
+                  1,
+                  {"F_t.dat"},
+                  opening + "      GOTO/" + std::string(308, '9') + ".00,2.00,3.00\r\n      FINI",
+                  "clview: F_t.dat:4: \"" + std::string(308, '9') +
+                      ".00\" is larger than any value nc2cl writes (at most 39 digits before the point)\n"
+                      "    the line: " +
+                      ("      GOTO/" + std::string(308, '9')).substr(0, 80) + "\n",
+                  false},
         ErrorCase{"missing_fini",
                   1,
                   {"F_t.dat"},

@@ -95,6 +95,17 @@ bool parse_fixed(std::string_view field, int decimals, double& value, std::strin
         why += " is too large a number";
         return false;
     }
+    // The converter's largest values start from a typed start point, a
+    // float below 3.5e38, and no file is long enough to add 10^38 more to it
+    // in steps of at most a 19-digit word each: a value of 40 integer digits
+    // or more was never written by it, and would overflow the path length.
+    std::size_t leading_zeros = 0;
+    while (leading_zeros + 1 < integer_digits && integer_begin[leading_zeros] == '0') ++leading_zeros;
+    if (integer_digits - leading_zeros > cl_integer_digits_limit) {
+        why = quoted(field);
+        why += " is larger than any value nc2cl writes (at most 39 digits before the point)";
+        return false;
+    }
     return true;
 }
 

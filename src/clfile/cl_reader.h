@@ -26,6 +26,8 @@ struct ClStatement {
 constexpr std::size_t cl_line_limit = cl_statement_capacity;
 // The converter keeps the first 39 characters of a tool name.
 constexpr std::size_t cl_tool_name_limit = 39;
+// No value of a statement nc2cl writes has more integer digits.
+constexpr std::size_t cl_integer_digits_limit = 39;
 
 struct ClFile {
     std::vector<ClStatement> statements; // statement i stands on line i + 1
