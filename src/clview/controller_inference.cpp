@@ -3,6 +3,7 @@
 
 #include "clview/check_program.h"
 #include "clview/file_comparison.h"
+#include "clview/replay.h"
 #include "record/conversion_state.h"
 
 namespace {
@@ -31,9 +32,14 @@ bool check_program(const std::string& file, const ClSummary& summary, const Chec
     ReplaySettings replay_settings{};
     // The file is summed up by the first conversion that reads it to its end.
     bool summed = false;
+    // When the controller is inferred, both conversions are of the program
+    // as it was read once: one that arrives through a pipe is not there to
+    // be read again, and a file may change in between.
+    std::string program_bytes;
+    const std::string* read_once = nullptr;
     const auto compare = [&](ProgramCheck& c, PictureDraft* d, bool stop) {
         bool whole = false;
-        const bool done = compare_with_conversion(file, replay_settings, c, d, stop, settings.program, error,
+        const bool done = compare_with_conversion(file, replay_settings, c, d, stop, settings.program, read_once, error,
                                                   summed ? nullptr : whole_summary, &whole);
         summed = summed || whole;
         if (summed_up != nullptr) *summed_up = summed;
@@ -69,6 +75,8 @@ bool check_program(const std::string& file, const ClSummary& summary, const Chec
     // then converted to the end, and the other only as far as it differs.
     // The file is converted in full twice only when both give it, and a
     // third time when neither does and H55 comes closer.
+    if (!read_part_program(settings.program, program_bytes, error)) return false;
+    read_once = &program_bytes;
     std::unique_ptr<PictureDraft> h55_draft, draft_before;
     if (draft != nullptr) {
         h55_draft = std::make_unique<PictureDraft>(*draft);

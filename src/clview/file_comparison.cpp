@@ -112,7 +112,8 @@ bool take_piece(void* context, const ReplayedBlock* block, const std::vector<std
 
 bool compare_with_conversion(const std::string& file, const ReplaySettings& settings, ProgramCheck& check,
                              PictureDraft* draft, bool stop_at_difference, const std::string& program,
-                             std::string& error, SummaryDraft* summary, bool* summed_up)
+                             const std::string* program_bytes, std::string& error, SummaryDraft* summary,
+                             bool* summed_up)
 {
     if (summed_up != nullptr) *summed_up = false;
     std::FILE* in = platform_open_for_reading(file.c_str(), NameSource::command_line);
@@ -126,7 +127,7 @@ bool compare_with_conversion(const std::string& file, const ReplaySettings& sett
     if (summary != nullptr) summary_begin(*summary);
     CheckPass pass{&check, reader.get(), draft, stop_at_difference, true, false, {}, summary};
     const ReplayConsumer consumer{&pass, take_piece};
-    bool converted = replay_program(program, settings, consumer, check.blocks, error);
+    bool converted = replay_program(program, program_bytes, settings, consumer, check.blocks, error);
     if (converted && pass.comparing) {
         // Every statement written matched: the file must end here.
         ClStatement statement{};

@@ -14,7 +14,9 @@
 // the picture left unfinished there. With `summary` the file is summed up
 // in the same reading, and `summed_up` tells whether it was read whole
 // without a fault. False, with the reason in `error`, when a file cannot be
-// read.
+// read. With `program_bytes` the program is converted from those bytes,
+// read from `program` before.
 bool compare_with_conversion(const std::string& file, const ReplaySettings& settings, ProgramCheck& check,
                              PictureDraft* draft, bool stop_at_difference, const std::string& program,
-                             std::string& error, SummaryDraft* summary = nullptr, bool* summed_up = nullptr);
+                             const std::string* program_bytes, std::string& error, SummaryDraft* summary = nullptr,
+                             bool* summed_up = nullptr);

@@ -116,18 +116,43 @@ void block_emitted(void* context, const ConversionState&)
 
 } // namespace
 
-bool replay_program(const std::string& path, const ReplaySettings& settings, const ReplayConsumer& consumer,
-                    std::size_t& blocks, std::string& error)
+namespace {
+
+std::FILE* open_part_program(const std::string& path, std::string& error)
 {
-    blocks = 0;
     if (platform_file_kind(path.c_str(), NameSource::command_line) == FileKind::directory) {
         error = path + " is a directory, not a part program";
-        return false;
+        return nullptr;
     }
     std::FILE* input = platform_open_for_reading(path.c_str(), NameSource::command_line);
-    if (input == nullptr) {
-        error = "cannot open the part program " + path;
-        return false;
+    if (input == nullptr) error = "cannot open the part program " + path;
+    return input;
+}
+
+} // namespace
+
+bool read_part_program(const std::string& path, std::string& bytes, std::string& error)
+{
+    bytes.clear();
+    std::FILE* input = open_part_program(path, error);
+    if (input == nullptr) return false;
+    char chunk[1 << 16];
+    std::size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, input)) > 0) bytes.append(chunk, n);
+    const bool read = std::ferror(input) == 0;
+    std::fclose(input);
+    if (!read) error = "reading the part program " + path + " failed";
+    return read;
+}
+
+bool replay_program(const std::string& path, const std::string* bytes, const ReplaySettings& settings,
+                    const ReplayConsumer& consumer, std::size_t& blocks, std::string& error)
+{
+    blocks = 0;
+    std::FILE* input = nullptr;
+    if (bytes == nullptr) {
+        input = open_part_program(path, error);
+        if (input == nullptr) return false;
     }
 
     // The record is large: it lives on the heap, zero-filled as the
@@ -137,7 +162,10 @@ bool replay_program(const std::string& path, const ReplaySettings& settings, con
     // The converter's console texts are not wanted here: the watch sees every
     // block, and the messages are counted in the record all the same.
     console_attach(state->console, nullptr);
-    text_input_attach(state->input_file, input);
+    if (input != nullptr)
+        text_input_attach(state->input_file, input);
+    else
+        text_input_attach_bytes(state->input_file, *bytes);
     ReplayWatch watch{&consumer, &state->output_file, {}, {}, {}, 0, false, {}};
     cl_output_attach_sink(state->output_file, take_bytes, &watch);
 

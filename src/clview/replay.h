@@ -54,7 +54,13 @@ struct ReplayConsumer {
 };
 
 // Converts the part program at `path`, handing everything written to
-// `consumer`; `blocks` counts the blocks converted. False, with the reason
-// in `error`, when the program cannot be opened or read.
-bool replay_program(const std::string& path, const ReplaySettings& settings, const ReplayConsumer& consumer,
-                    std::size_t& blocks, std::string& error);
+// `consumer`; `blocks` counts the blocks converted. With `bytes` the program
+// is the bytes read from `path` before, and is not read again. False, with
+// the reason in `error`, when the program cannot be opened or read.
+bool replay_program(const std::string& path, const std::string* bytes, const ReplaySettings& settings,
+                    const ReplayConsumer& consumer, std::size_t& blocks, std::string& error);
+
+// The bytes of the part program at `path`, read once for conversions that
+// must see the same program (a pipe cannot be read twice). False, with the
+// reason in `error`, as replay_program gives it.
+bool read_part_program(const std::string& path, std::string& bytes, std::string& error);
