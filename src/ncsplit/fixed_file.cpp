@@ -24,7 +24,9 @@ bool write_all(std::FILE* file, const std::string& bytes, std::size_t from, std:
     return to == from || std::fwrite(bytes.data() + from, 1, to - from, file) == to - from;
 }
 
-bool write_program(std::FILE* file, const ProgramRepair& repair)
+} // namespace
+
+bool write_repaired_program(std::FILE* file, const ProgramRepair& repair)
 {
     const std::string& bytes = repair.bytes;
     std::size_t at = 0;
@@ -41,6 +43,8 @@ bool write_program(std::FILE* file, const ProgramRepair& repair)
     }
     return ok && write_all(file, bytes, at, bytes.size());
 }
+
+namespace {
 
 std::string reason(const std::string& what)
 {
@@ -73,7 +77,7 @@ bool write_fixed(const std::string& fixed, const ProgramRepair& repair, std::str
         error = reason("cannot create a temporary file beside " + fixed);
         return false;
     }
-    bool ok = write_program(replacement.file, repair);
+    bool ok = write_repaired_program(replacement.file, repair);
     ok = std::fflush(replacement.file) == 0 && ok;
     ok = std::fclose(replacement.file) == 0 && ok;
     if (!ok) {

@@ -4,9 +4,13 @@
 // FIXED.TXT is never seen half written.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "ncsplit/repair.h"
+
+// The repaired program into `file`: false when a write fails.
+bool write_repaired_program(std::FILE* file, const ProgramRepair& repair);
 
 // True when `fixed` names the part program itself, by any name or link.
 bool same_file(const std::string& program, const std::string& fixed);

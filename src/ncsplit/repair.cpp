@@ -202,7 +202,15 @@ bool repair_program(const std::string& path, ProgramRepair& repair, std::string&
         return false;
     }
     if (!read_whole_file(path, repair.bytes, error)) return false;
-    if (repair.bytes.empty()) return true;
+    repair_program_bytes(repair);
+    return true;
+}
+
+void repair_program_bytes(ProgramRepair& repair)
+{
+    repair.blocks.clear();
+    repair.dialect = DialectVerdict{};
+    if (repair.bytes.empty()) return;
 
     // The converter's own loop over the bytes just read, its statements and
     // messages thrown away.
@@ -216,13 +224,9 @@ bool repair_program(const std::string& path, ProgramRepair& repair, std::string&
     cl_output_attach(state->output_file, nullptr);
     RepairWatch watch{&repair, {}, {}};
     const BlockWatch block_watch{&watch, block_interpreted, nullptr};
-    const bool read = convert_all_blocks(*state, &block_watch);
+    // Bytes in memory cannot fail to be read.
+    convert_all_blocks(*state, &block_watch);
     text_input_close(state->input_file);
-    if (!read) {
-        error = "reading the part program " + path + " failed";
-        return false;
-    }
-    return true;
 }
 
 bool left_unrepaired(const ProgramRepair& repair)

@@ -29,4 +29,7 @@ struct ProgramRepair {
 // reason in `error`, when it cannot be read.
 bool repair_program(const std::string& path, ProgramRepair& repair, std::string& error);
 
+// Decides every block of `repair.bytes`, a part program already read.
+void repair_program_bytes(ProgramRepair& repair);
+
 bool left_unrepaired(const ProgramRepair& repair);
