@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ TEST_P(BatchLimits, EveryFileIsConvertedAndReported)
 #ifdef NC2CL_SANITIZED
     if (!c.as_another_user) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #endif
+    if (!std::filesystem::exists("/usr/bin/prlimit") || !std::filesystem::exists("/usr/bin/setpriv"))
+        GTEST_SKIP() << "prlimit and setpriv (util-linux) set the limits";
     if (c.as_another_user && ::geteuid() != 0)
         GTEST_SKIP() << "a process limit is tested as root, running the converter as nobody";
     ScratchDir reference;
@@ -111,7 +114,13 @@ TEST(BatchMessages, StreamWithFlatMemoryInTheOrderGiven)
     args.insert(args.end(), {"-j", "3", "B.TXT", "C.TXT", "A.TXT"});
     const CommandRun run = run_command(dir.path, args);
     EXPECT_EQ(run.exit_status, 3);
-    EXPECT_LT(run.peak_kib, 64 * 1024) << "peak resident set in KiB";
+    // Kept whole, the messages alone came to some 200 MB.
+#ifdef NC2CL_SANITIZED
+    const long bound_kib = 160 * 1024; // the sanitizers' own memory besides
+#else
+    const long bound_kib = 64 * 1024;
+#endif
+    EXPECT_LT(run.peak_kib, bound_kib) << "peak resident set in KiB";
 
     // Each file's messages together, in the order given, one line each.
     const std::string b_line = "B.TXT:";
@@ -134,9 +143,9 @@ TEST(BatchMessages, StreamWithFlatMemoryInTheOrderGiven)
     EXPECT_EQ(lines, 2000000u);
     EXPECT_EQ(b_lines, 1000000u);
     EXPECT_TRUE(order_kept);
-    EXPECT_EQ(
-        run.err.substr(0, run.err.find('\n') + 1),
-        run_command(dir.path, {"-c", "H55", "-t", "T5", "-s", "0,0,0", "B.TXT"}).err.substr(0, run.err.find('\n') + 1));
+    // The lines are those of B.TXT converted on its own.
+    const CommandRun alone = run_command(dir.path, {"-c", "H55", "-t", "T5", "-s", "0,0,0", "B.TXT"});
+    EXPECT_EQ(run.err.compare(0, alone.err.size(), alone.err), 0);
 }
 
 } // namespace
