@@ -175,3 +175,60 @@ TEST(NamedPipes, StayReadableByTheDialogueAndTheBatchForm)
 }
 
 } // namespace
+
+namespace {
+
+// A part program whose read fails at its first byte: /proc/self/mem is a
+// file that opens, but holds nothing readable at offset 0.
+struct ReadErrorCase {
+    const char* name;
+    const char* binary;
+    std::vector<std::string> args;
+    int status;
+    const char* err;
+};
+
+class ReadErrors : public ::testing::TestWithParam<ReadErrorCase> {};
+
+TEST_P(ReadErrors, AreReportedWithoutACrash)
+{
+    const ReadErrorCase& c = GetParam();
+    if (testing_windows_build_of(c.binary)) GTEST_SKIP() << "/proc is Linux's";
+    ScratchDir dir;
+    set_up(dir);
+    std::filesystem::create_symlink("/proc/self/mem", dir.path / "MEM.TXT");
+    const CommandRun run = run_command(dir.path, c.args, "", c.binary);
+    EXPECT_EQ(run.exit_status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_FALSE(dir.exists("FIXED.TXT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, ReadErrors,
+                         ::testing::Values(ReadErrorCase{"ncsplit",
+                                                         NCSPLIT_BINARY,
+                                                         {"MEM.TXT", "FIXED.TXT"},
+                                                         2,
+                                                         "ncsplit: reading the part program MEM.TXT failed\n"},
+                                           ReadErrorCase{"ncsplit_report_only",
+                                                         NCSPLIT_BINARY,
+                                                         {"--report-only", "MEM.TXT"},
+                                                         2,
+                                                         "ncsplit: reading the part program MEM.TXT failed\n"},
+                                           ReadErrorCase{"clview_inferring_the_controller",
+                                                         CLVIEW_BINARY,
+                                                         {"--program", "MEM.TXT", "P_t.dat"},
+                                                         2,
+                                                         "clview: reading the part program MEM.TXT failed\n"},
+                                           ReadErrorCase{"clview_given_the_controller",
+                                                         CLVIEW_BINARY,
+                                                         {"--controller", "2", "--program", "MEM.TXT", "P_t.dat"},
+                                                         2,
+                                                         "clview: reading the part program MEM.TXT failed\n"},
+                                           ReadErrorCase{"clview_cutter_location_file",
+                                                         CLVIEW_BINARY,
+                                                         {"MEM.TXT"},
+                                                         2,
+                                                         "clview: MEM.TXT: the file cannot be read\n"}),
+                         case_name<ReadErrorCase>);
+
+} // namespace
