@@ -50,7 +50,8 @@ void refuse(Console& console, const std::string& name, std::string_view message)
 std::string_view why_not_opened(const char* name)
 {
     switch (platform_file_kind(name, NameSource::command_line)) {
-    case FileKind::none: return msg_input_not_found;
+    case FileKind::none:
+    case FileKind::device: return msg_input_not_found; // never a part program: refused as no file
     case FileKind::directory: return msg_input_is_a_directory;
     case FileKind::regular:
     case FileKind::other: break;

@@ -9,8 +9,9 @@
 #include "platform/names.h"
 
 // What a name leads to, links followed: nothing (or nothing that can be
-// looked at), a plain file, a directory, or something else (a device, a pipe).
-enum class FileKind { none, regular, directory, other };
+// looked at), a plain file, a directory, a device (a terminal, /dev/zero;
+// on Windows NUL, AUX.TXT, COM1), or something else (a pipe).
+enum class FileKind { none, regular, directory, device, other };
 FileKind platform_file_kind(const char* name, NameSource source);
 
 // The file opened for reading in binary mode (the programs do their own CR LF

@@ -16,6 +16,7 @@ FileKind platform_file_kind(const char* name, NameSource)
     if (::stat(name, &status) != 0) return FileKind::none;
     if (S_ISREG(status.st_mode)) return FileKind::regular;
     if (S_ISDIR(status.st_mode)) return FileKind::directory;
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return FileKind::device;
     return FileKind::other;
 }
 

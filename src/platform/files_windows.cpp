@@ -18,14 +18,17 @@ FileKind platform_file_kind(const char* name, NameSource source)
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return FileKind::directory;
-    // Devices (NUL, CON) have no attributes of their own: what the name
-    // opens tells.
+    // A device name is not opened to be looked at: AUX waits for its line.
+    if (names_a_windows_device(wide)) return FileKind::device;
+    // Other devices have no attributes of their own: what the name opens
+    // tells.
     HANDLE file = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return FileKind::none;
     const DWORD type = GetFileType(file);
     CloseHandle(file);
-    return type == FILE_TYPE_DISK ? FileKind::regular : FileKind::other;
+    if (type == FILE_TYPE_DISK) return FileKind::regular;
+    return type == FILE_TYPE_PIPE ? FileKind::other : FileKind::device;
 }
 
 std::FILE* platform_open_for_reading(const char* name, NameSource source)
