@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         LostReportCase{"clview_check", CLVIEW_BINARY, {"--program", "P.TXT", "P_t.dat"}, "1", 1},
         LostReportCase{"clview_help", CLVIEW_BINARY, {"--help"}, "1", 1},
         LostReportCase{"ncsplit_report", NCSPLIT_BINARY, {"--report-only", "ARC.TXT"}, "2", 1},
-        LostReportCase{"ncsplit_help", NCSPLIT_BINARY, {"--help"}, "1", 2}),
+        LostReportCase{"ncsplit_help", NCSPLIT_BINARY, {"--help"}, "1", 1}),
     case_name<LostReportCase>);
 
 TEST(LostReports, FailTheDialogue)
