@@ -162,6 +162,8 @@ ReplacementStart platform_begin_replacement(const std::string& name, NameSource 
         return ReplacementStart::target_unwritable;
     }
     if (exists && !S_ISREG(earlier.st_mode)) {
+        // A named pipe or a device cannot be replaced by a rename: the reader
+        // behind it takes the bytes as they come, as it always has.
         replacement.file = std::fopen(target.c_str(), "wb");
         return replacement.file != nullptr ? ReplacementStart::begun : ReplacementStart::target_unwritable;
     }

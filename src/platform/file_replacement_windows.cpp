@@ -167,6 +167,7 @@ ReplacementStart platform_begin_replacement(const std::string& name, NameSource 
         const DWORD type = GetFileType(probe);
         CloseHandle(probe);
         if (type != FILE_TYPE_DISK) {
+            // A pipe cannot be replaced by a rename: its reader takes the bytes as they come.
             replacement.file = _wfopen(wide.c_str(), L"wb");
             return replacement.file != nullptr ? ReplacementStart::begun : ReplacementStart::target_unwritable;
         }
