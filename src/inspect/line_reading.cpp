@@ -83,13 +83,6 @@ bool holds_lower_case(const LineReading& reading)
     return (reading.bytes[1] & (((std::uint64_t{1} << 26) - 1) << 33)) != 0;
 }
 
-bool occurs(const LineReading& reading, char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 128) return reading.text.find(c) != std::string_view::npos;
-    return (reading.bytes[byte / 64] >> (byte % 64) & 1) != 0;
-}
-
 std::size_t value_length_after(const LineReading& reading, std::size_t at, char letter)
 {
     return value_length(reading.text, at, capacity_of(letter));
@@ -100,8 +93,8 @@ LetterWords letter_words(const LineReading& reading, char letter)
     LetterWords words;
     if (!occurs(reading, letter)) return words;
     const std::string_view t = reading.text;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == letter) words.push_back({i, value_length(t, i, capacity_of(letter)), reading.in_comment[i]});
+    for (std::size_t i = t.find(letter); i != std::string_view::npos; i = t.find(letter, i + 1)) {
+        words.push_back({i, value_length(t, i, capacity_of(letter)), reading.in_comment[i]});
     }
     return words;
 }

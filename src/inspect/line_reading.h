@@ -57,7 +57,13 @@ using LetterWords = SmallList<LetterWord, 8>;
 LetterWords letter_words(const LineReading& reading, char letter);
 
 // Whether the byte `c` occurs in the block at all; whether any of 'a' to 'z' does.
-bool occurs(const LineReading& reading, char c);
+// Inline: asked several times per block by every check.
+inline bool occurs(const LineReading& reading, char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 128) return reading.text.find(c) != std::string_view::npos;
+    return (reading.bytes[byte / 64] >> (byte % 64) & 1) != 0;
+}
 bool holds_lower_case(const LineReading& reading);
 
 // The word the converter takes for X, Y, Z, I, J or F: the first occurrence
