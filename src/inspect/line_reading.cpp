@@ -38,6 +38,7 @@ void set_mark(ByteMarks& marks, std::size_t at, bool value)
 // Names of parameters (#<depth>) and O-words (o<name>) run to their '>'.
 void mark_names(LineReading& r)
 {
+    if (!occurs(r, '<')) return;
     const std::string_view t = r.text;
     for (std::size_t i = 0; i + 1 < t.size(); ++i) {
         if (r.in_comment[i] || t[i + 1] != '<') continue;
@@ -61,6 +62,16 @@ LineReading read_line(std::string_view text, std::size_t column, LineCarry& carr
     r.semicolon_carried = carry.in_semicolon;
     clear_marks(r.in_comment, text.size());
     clear_marks(r.in_name, text.size());
+    // The common block, with no comment open and none beginning: every mark
+    // stays no, as the marks start, and only the byte table is to fill.
+    if (!carry.in_comment && !carry.in_semicolon && text.find_first_of(";(") == std::string_view::npos) {
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 128) r.bytes[byte / 64] |= std::uint64_t{1} << (byte % 64);
+        }
+        mark_names(r);
+        return r;
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (!carry.in_comment && !carry.in_semicolon && text[i] == ';') {
             carry.in_semicolon = true;
