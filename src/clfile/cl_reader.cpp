@@ -230,16 +230,13 @@ bool fail(ClReadError& error, std::size_t line, std::string message, std::string
 
 bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
-// The commonest line, a GOTO of three numbers of at most 15 digits, read in
-// one pass: true only for such a statement spelt exactly as the writer
-// spells it, with the values the general reading gives (see parse_fixed).
-// Every other line, good or bad, is left to the general reading.
-bool quick_point(std::string_view line, ClStatement& s)
+// The numbers of the commonest line, a GOTO of three numbers of at most 15
+// digits, read in one pass from `at`, just after the word, to at most `end`:
+// where the third number ends, or null unless the three stand there exactly
+// as the writer spells them, with the values the general reading gives (see
+// parse_fixed). Every other line, good or bad, is left to the general reading.
+const char* quick_point_numbers(const char* at, const char* const end, ClStatement& s)
 {
-    if (line.size() <= point_word.size() || std::memcmp(line.data(), point_word.data(), point_word.size()) != 0)
-        return false;
-    const char* at = line.data() + point_word.size();
-    const char* const end = line.data() + line.size();
     double values[3];
     for (int k = 0; k < 3; ++k) {
         const bool negative = at != end && *at == '-';
@@ -251,24 +248,55 @@ bool quick_point(std::string_view line, ClStatement& s)
         static_assert(coordinate_decimals == 2);
         if (integer_digits == 0 || integer_digits > 13 || end - at < 3 || at[0] != '.' || !is_digit(at[1]) ||
             !is_digit(at[2])) {
-            return false;
+            return nullptr;
         }
         digits = digits * 100 + static_cast<unsigned>(at[1] - '0') * 10 + static_cast<unsigned>(at[2] - '0');
         at += 3;
         if (k < 2) {
-            if (at == end || *at != ',') return false;
+            if (at == end || *at != ',') return nullptr;
             ++at;
         }
         const double magnitude = static_cast<double>(digits) / decimal_scale[coordinate_decimals];
         values[k] = negative ? -magnitude : magnitude;
     }
-    if (at != end) return false;
     s = ClStatement{};
     s.kind = ClKind::point;
     s.x = values[0];
     s.y = values[1];
     s.z = values[2];
-    return true;
+    return at;
+}
+
+bool starts_point(const char* at, const char* end)
+{
+    return static_cast<std::size_t>(end - at) > point_word.size() &&
+           std::memcmp(at, point_word.data(), point_word.size()) == 0;
+}
+
+// A whole line, without its line end, as such a GOTO.
+bool quick_point(std::string_view line, ClStatement& s)
+{
+    const char* const end = line.data() + line.size();
+    return starts_point(line.data(), end) && quick_point_numbers(line.data() + point_word.size(), end, s) == end;
+}
+
+// Such a GOTO at the start of the unread bytes `at` .. `end`, with its line
+// end, LF or CR LF: the bytes it takes with its line end, or 0 when the
+// bytes there are anything else (another statement, a fault, a line not
+// whole yet). The line and the statement are then those the general reading
+// gives: no line feed and no CR stands before the line end.
+std::size_t quick_point_line(const char* at, const char* end, ClStatement& s, std::string_view& line)
+{
+    if (!starts_point(at, end)) return 0;
+    const char* const numbers_end = quick_point_numbers(at + point_word.size(), end, s);
+    if (numbers_end == nullptr || numbers_end == end) return 0;
+    const char* line_end = numbers_end;
+    if (*line_end == '\r') {
+        if (++line_end == end) return 0;
+    }
+    if (*line_end != '\n') return 0;
+    line = std::string_view(at, static_cast<std::size_t>(numbers_end - at));
+    return static_cast<std::size_t>(line_end + 1 - at);
 }
 
 // One whole line of the file, at its place: line `number`.
@@ -314,13 +342,15 @@ ClNext refuse(ClReader& r, std::size_t line, std::string message, std::string_vi
     return ClNext::error;
 }
 
-// The file has no more bytes: what stands open and what came before decide.
+// The file has no more bytes: what stands open, the bytes after the last
+// line feed, and what came before decide.
 ClNext judge_end(ClReader& r, ClStatement& statement, ClReadError& error)
 {
     r.finished = true;
     if (std::ferror(r.file)) return refuse(r, 0, "the file cannot be read", {}, error);
-    if (r.line_open) {
-        r.line_open = false;
+    if (r.at != r.got) {
+        r.line = std::string_view(r.chunk + r.at, r.got - r.at);
+        r.at = r.got;
         // Only FINI ends the file without a line end.
         ClStatement last{};
         std::string why;
@@ -334,6 +364,19 @@ ClNext judge_end(ClReader& r, ClStatement& statement, ClReadError& error)
     if (r.statements == 0) return refuse(r, 1, "the file is empty", {}, error);
     if (!r.ended) return refuse(r, r.statements + 1, "the file ends without FINI", {}, error);
     return ClNext::end;
+}
+
+// The unread bytes, a line not whole yet, moved to the chunk's start, and
+// the next bytes of the file read after them: false at the end of the file.
+bool read_more(ClReader& r)
+{
+    const std::size_t open = r.got - r.at;
+    std::memmove(r.chunk, r.chunk + r.at, open);
+    r.at = 0;
+    r.got = open;
+    const std::size_t read = std::fread(r.chunk + open, 1, cl_chunk_size, r.file);
+    r.got += read;
+    return read > 0;
 }
 
 } // namespace
@@ -388,8 +431,7 @@ void cl_reader_attach(ClReader& reader, std::FILE* file)
     reader.ended = false;
     reader.finished = false;
     reader.refused = false;
-    reader.line.clear();
-    reader.line_open = false;
+    reader.line = {};
     reader.at = 0;
     reader.got = 0;
 }
@@ -398,35 +440,40 @@ ClNext cl_read_next(ClReader& r, ClStatement& statement, ClReadError& error)
 {
     statement = ClStatement{};
     if (r.finished) return r.refused ? ClNext::error : ClNext::end;
-    if (!r.line_open) r.line.clear();
+    // The bytes searched for a line feed already.
+    std::size_t searched = r.at;
     for (;;) {
-        if (r.at == r.got) {
-            r.at = 0;
-            r.got = std::fread(r.chunk, 1, sizeof r.chunk, r.file);
-            if (r.got == 0) return judge_end(r, statement, error);
+        if (r.at != r.got) {
+            const char* const begin = r.chunk + r.at;
+            const char* const end = r.chunk + r.got;
+            if (r.ended) return refuse(r, r.statements + 1, "nothing may follow FINI", {begin, r.got - r.at}, error);
+            if (r.statements >= 3) {
+                const std::size_t taken = quick_point_line(begin, end, statement, r.line);
+                if (taken != 0) {
+                    r.at += taken;
+                    ++r.statements;
+                    return ClNext::statement;
+                }
+            }
+            const void* feed = std::memchr(r.chunk + searched, '\n', r.got - searched);
+            const std::size_t stop =
+                feed == nullptr ? r.got : static_cast<std::size_t>(static_cast<const char*>(feed) - r.chunk);
+            // Garbage without line feeds is refused as soon as it is too
+            // long to be a statement, however large the file.
+            if (stop - r.at > cl_line_limit) {
+                return refuse(r, r.statements + 1, "a line longer than " + std::to_string(cl_line_limit) + " bytes",
+                              {begin, stop - r.at}, error);
+            }
+            if (feed != nullptr) {
+                std::size_t length = stop - r.at;
+                if (length > 0 && begin[length - 1] == '\r') --length;
+                r.line = std::string_view(begin, length);
+                r.at = stop + 1;
+                return take_line(r, statement, error);
+            }
         }
-        if (r.ended) {
-            return refuse(r, r.statements + 1, "nothing may follow FINI", {r.chunk + r.at, r.got - r.at}, error);
-        }
-        const void* feed = std::memchr(r.chunk + r.at, '\n', r.got - r.at);
-        const std::size_t stop =
-            feed == nullptr ? r.got : static_cast<std::size_t>(static_cast<const char*>(feed) - r.chunk);
-        r.line.append(r.chunk + r.at, stop - r.at);
-        r.line_open = true;
-        // Garbage without line feeds is refused as soon as it is too long
-        // to be a statement, however large the file.
-        if (r.line.size() > cl_line_limit) {
-            return refuse(r, r.statements + 1, "a line longer than " + std::to_string(cl_line_limit) + " bytes", r.line,
-                          error);
-        }
-        if (feed == nullptr) {
-            r.at = r.got;
-            continue;
-        }
-        r.at = stop + 1;
-        if (!r.line.empty() && r.line.back() == '\r') r.line.pop_back();
-        r.line_open = false;
-        return take_line(r, statement, error);
+        searched = r.got - r.at;
+        if (!read_more(r)) return judge_end(r, statement, error);
     }
 }
 

@@ -53,17 +53,21 @@ bool parse_cl_statement(std::string_view line, ClKind kind, ClStatement& stateme
 bool parse_any_cl_statement(std::string_view line, ClStatement& statement, std::string& why);
 
 // A file read one statement at a time, in memory that does not grow with it:
-// the chunk read last and the line being read.
+// the chunk read last, and before it the unread bytes of the chunk before,
+// so that every line stands whole in one place.
+constexpr std::size_t cl_chunk_size = 1 << 16;
+
 struct ClReader {
     std::FILE* file;
     std::size_t statements; // statements read so far: the last one stands on this line
     bool ended;             // FINI was read
     bool finished;          // the end of the file was reached and judged, or a line refused
     bool refused;           // a line broke a rule, or the file could not be read
-    std::string line;       // the text of the last statement, without its line end
-    bool line_open;         // bytes of a line whose line feed has not come yet
-    std::size_t at, got;    // the unread bytes of the chunk
-    char chunk[1 << 16];
+    // The text of the last statement, without its line end: a view into
+    // `chunk`, good until the next statement is read.
+    std::string_view line;
+    std::size_t at, got; // the unread bytes of the chunk
+    char chunk[cl_line_limit + cl_chunk_size];
 };
 
 enum class ClNext { statement, end, error };
