@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "clfile/hundredths_text.h"
 #include "clfile/statement_texts.h"
 
 namespace {
@@ -228,8 +229,6 @@ bool fail(ClReadError& error, std::size_t line, std::string message, std::string
     return false;
 }
 
-bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
-
 // The numbers of the commonest line, a GOTO of three numbers of at most 15
 // digits, read in one pass from `at`, just after the word, to at most `end`:
 // where the third number ends, or null unless the three stand there exactly
@@ -239,24 +238,16 @@ const char* quick_point_numbers(const char* at, const char* const end, ClStateme
 {
     double values[3];
     for (int k = 0; k < 3; ++k) {
-        const bool negative = at != end && *at == '-';
-        if (negative) ++at;
-        const char* const integer_begin = at;
-        std::uint64_t digits = 0;
-        while (at != end && is_digit(*at)) digits = digits * 10 + static_cast<unsigned>(*at++ - '0');
-        const std::ptrdiff_t integer_digits = at - integer_begin;
+        std::uint64_t hundredths = 0;
+        bool negative = false;
         static_assert(coordinate_decimals == 2);
-        if (integer_digits == 0 || integer_digits > 13 || end - at < 3 || at[0] != '.' || !is_digit(at[1]) ||
-            !is_digit(at[2])) {
-            return nullptr;
-        }
-        digits = digits * 100 + static_cast<unsigned>(at[1] - '0') * 10 + static_cast<unsigned>(at[2] - '0');
-        at += 3;
+        at = read_hundredths(at, end, hundredths, negative);
+        if (at == nullptr) return nullptr;
         if (k < 2) {
             if (at == end || *at != ',') return nullptr;
             ++at;
         }
-        const double magnitude = static_cast<double>(digits) / decimal_scale[coordinate_decimals];
+        const double magnitude = static_cast<double>(hundredths) / decimal_scale[coordinate_decimals];
         values[k] = negative ? -magnitude : magnitude;
     }
     s = ClStatement{};
