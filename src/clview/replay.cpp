@@ -44,6 +44,17 @@ void take_bytes(void* context, const char* bytes, std::size_t size)
     static_cast<ReplayWatch*>(context)->bytes.append(bytes, size);
 }
 
+// Where the CR LF at or after `at` starts, or the end of the bytes. A loop
+// over the bytes: the statements are short, and the library's search costs a
+// call for each.
+std::size_t line_end_from(std::string_view bytes, std::size_t at)
+{
+    for (; at + 1 < bytes.size(); ++at) {
+        if (bytes[at] == '\r' && bytes[at + 1] == '\n') return at;
+    }
+    return bytes.size();
+}
+
 // Everything written since the last piece, handed on as `block`'s
 // statements. The writers end every statement in CR LF but FINI, which
 // ends the file.
@@ -55,8 +66,7 @@ void hand_on(ReplayWatch& watch, const ReplayedBlock* block)
     const std::string_view bytes = watch.bytes;
     std::size_t at = 0;
     while (at < bytes.size()) {
-        std::size_t end = bytes.find("\r\n", at);
-        if (end == std::string_view::npos) end = bytes.size();
+        const std::size_t end = line_end_from(bytes, at);
         watch.statements.push_back(bytes.substr(at, end - at));
         at = end == bytes.size() ? end : end + 2;
     }
@@ -70,10 +80,14 @@ bool block_interpreted(void* context, const ConversionState& state)
     hand_on(watch, nullptr);
     if (watch.stopped) return false;
     ReplayedBlock& block = watch.block;
+    // The text's room is kept from block to block: most blocks are longer
+    // than a string holds in place.
+    std::string text = std::move(block.text);
     block = ReplayedBlock{};
     block.line = static_cast<std::size_t>(state.block_line);
     block.column = static_cast<std::size_t>(state.block_column);
-    block.text = state.block_text;
+    text.assign(state.block_text);
+    block.text = std::move(text);
     if (!block.text.empty() && block.text.back() == '\n') block.text.pop_back();
     block.start_x = state.prev_x;
     block.start_y = state.prev_y;

@@ -59,6 +59,8 @@ void check_first_letter(const Reading& r, char letter, std::vector<std::string>&
     const LetterWords words = letter_words(r, letter);
     if (words.empty()) return;
     const Word& first = words.front();
+    // The common word: alone in the line, outside comments, with its value.
+    if (words.size() == 1 && !first.in_comment && first.length != 0) return;
     const std::string rest = ignored(r, words);
     const auto absent = [letter] {
         return std::string("the converter takes the block as having no ") + letter + " word";

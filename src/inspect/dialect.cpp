@@ -142,7 +142,7 @@ LetterWords axis_words(const LineReading& r)
 bool word_is_zero(const LineReading& r, const LetterWord& w)
 {
     const std::string value(r.text.substr(w.at + 1, w.length));
-    if (value.find_first_of("0123456789") == std::string::npos) return false;
+    if (!holds_digit(value)) return false;
     float v = 0;
     convert_float_word(value.c_str(), v);
     return v == 0;
@@ -303,7 +303,7 @@ void check_lower_case(const LineReading& r, BlockDialect& d)
         const char upper = static_cast<char>(c - 'a' + 'A');
         const std::size_t length = value_length_after(r, i, upper);
         const std::string_view value = r.text.substr(i + 1, length);
-        if (value.find_first_of("0123456789") == std::string_view::npos) continue;
+        if (!holds_digit(value)) continue;
         add(d, ForeignKind::lower_case, std::string(r.text.substr(i, length + 1)),
             "the converter reads capitals only and ignores them");
         return;

@@ -62,13 +62,13 @@ LineReading read_line(std::string_view text, std::size_t column, LineCarry& carr
     r.semicolon_carried = carry.in_semicolon;
     clear_marks(r.in_comment, text.size());
     clear_marks(r.in_name, text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 128) r.bytes[byte / 64] |= std::uint64_t{1} << (byte % 64);
+    }
     // The common block, with no comment open and none beginning: every mark
-    // stays no, as the marks start, and only the byte table is to fill.
-    if (!carry.in_comment && !carry.in_semicolon && text.find_first_of(";(") == std::string_view::npos) {
-        for (const char c : text) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte < 128) r.bytes[byte / 64] |= std::uint64_t{1} << (byte % 64);
-        }
+    // stays no, as the marks start, and the byte table is full.
+    if (!carry.in_comment && !carry.in_semicolon && !occurs(r, ';') && !occurs(r, '(')) {
         mark_names(r);
         return r;
     }
@@ -142,7 +142,7 @@ bool has_value_word(const LineReading& reading, char letter)
     for (const LetterWord& w : letter_words(reading, letter)) {
         if (w.in_comment || reading.in_name[w.at]) continue;
         const std::string_view value = reading.text.substr(w.at + 1, w.length);
-        if (value.find_first_of("0123456789") != std::string_view::npos) return true;
+        if (holds_digit(value)) return true;
     }
     return false;
 }

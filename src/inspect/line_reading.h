@@ -66,6 +66,16 @@ inline bool occurs(const LineReading& reading, char c)
 }
 bool holds_lower_case(const LineReading& reading);
 
+// Whether a value text holds a digit. A loop, not a search for any of ten
+// bytes: that costs a library call per byte of the text.
+inline bool holds_digit(std::string_view value)
+{
+    for (const char c : value) {
+        if (c >= '0' && c <= '9') return true;
+    }
+    return false;
+}
+
 // The word the converter takes for X, Y, Z, I, J or F: the first occurrence
 // of the letter. False when the letter is absent.
 bool taken_word(const LineReading& reading, char letter, LetterWord& word);
