@@ -1,6 +1,7 @@
 #include "clfile/cl_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -247,8 +248,13 @@ const char* quick_point_numbers(const char* at, const char* const end, ClStateme
             if (at == end || *at != ',') return nullptr;
             ++at;
         }
-        const double magnitude = static_cast<double>(hundredths) / decimal_scale[coordinate_decimals];
-        values[k] = negative ? -magnitude : magnitude;
+        // Below 10^15 the hundredths convert exactly as a signed integer.
+        const double magnitude =
+            static_cast<double>(static_cast<std::int64_t>(hundredths)) / decimal_scale[coordinate_decimals];
+        // The minus set as the sign bit, which is what negation does: the
+        // signs of a path follow no pattern a branch could learn.
+        values[k] = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) |
+                                          static_cast<std::uint64_t>(negative) << 63);
     }
     s = ClStatement{};
     s.kind = ClKind::point;

@@ -70,6 +70,7 @@ bool summarise_file(const std::string& name, ClSummary& summary, std::string& er
     }
     std::fclose(file);
     if (next == ClNext::end) {
+        summary_end(*draft);
         summary = std::move(draft->summary);
         return true;
     }
@@ -98,6 +99,7 @@ bool summarise_head(const std::string& name, ClSummary& summary)
         ++read;
     }
     std::fclose(file);
+    summary_end(*draft);
     summary = std::move(draft->summary);
     return read == 3;
 }
@@ -118,7 +120,7 @@ bool check_in_one_reading(const Options& options, ExitStatus& status)
     if (!check_program(options.file, head, settings, *check, nullptr, error, draft.get(), &summed_up) || !summed_up) {
         return false;
     }
-    const ClSummary& summary = draft->summary;
+    const ClSummary& summary = summary_end(*draft);
     print_summary(stdout, options.file, summary);
     std::size_t statements = 0;
     for (std::size_t n : summary.count) statements += n;

@@ -44,17 +44,6 @@ void take_bytes(void* context, const char* bytes, std::size_t size)
     static_cast<ReplayWatch*>(context)->bytes.append(bytes, size);
 }
 
-// Where the CR LF at or after `at` starts, or the end of the bytes. A loop
-// over the bytes: the statements are short, and the library's search costs a
-// call for each.
-std::size_t line_end_from(std::string_view bytes, std::size_t at)
-{
-    for (; at + 1 < bytes.size(); ++at) {
-        if (bytes[at] == '\r' && bytes[at + 1] == '\n') return at;
-    }
-    return bytes.size();
-}
-
 // Everything written since the last piece, handed on as `block`'s
 // statements. The writers end every statement in CR LF but FINI, which
 // ends the file.
@@ -66,7 +55,8 @@ void hand_on(ReplayWatch& watch, const ReplayedBlock* block)
     const std::string_view bytes = watch.bytes;
     std::size_t at = 0;
     while (at < bytes.size()) {
-        const std::size_t end = line_end_from(bytes, at);
+        std::size_t end = bytes.find("\r\n", at);
+        if (end == std::string_view::npos) end = bytes.size();
         watch.statements.push_back(bytes.substr(at, end - at));
         at = end == bytes.size() ? end : end + 2;
     }

@@ -51,6 +51,29 @@ std::string time_text(const ClSummary& s)
     return text;
 }
 
+// The moves waiting, measured from the point before each.
+void measure_waiting(SummaryDraft& draft)
+{
+    ClSummary& s = draft.summary;
+    for (std::size_t i = 0; i < draft.waiting; ++i) {
+        const double x = draft.waiting_x[i], y = draft.waiting_y[i], z = draft.waiting_z[i];
+        const double length = std::sqrt((x - draft.last_x) * (x - draft.last_x) + (y - draft.last_y) * (y - draft.last_y) +
+                                        (z - draft.last_z) * (z - draft.last_z));
+        s.path_length += length;
+        take_time(draft, length);
+        s.min_x = std::min(s.min_x, x);
+        s.max_x = std::max(s.max_x, x);
+        s.min_y = std::min(s.min_y, y);
+        s.max_y = std::max(s.max_y, y);
+        s.min_z = std::min(s.min_z, z);
+        s.max_z = std::max(s.max_z, z);
+        draft.last_x = x;
+        draft.last_y = y;
+        draft.last_z = z;
+    }
+    draft.waiting = 0;
+}
+
 } // namespace
 
 void summary_begin(SummaryDraft& draft)
@@ -60,12 +83,29 @@ void summary_begin(SummaryDraft& draft)
     draft.started = false;
     draft.feed_given = false;
     draft.feed = 0;
+    draft.waiting = 0;
+}
+
+const ClSummary& summary_end(SummaryDraft& draft)
+{
+    measure_waiting(draft);
+    return draft.summary;
 }
 
 void summary_take(SummaryDraft& draft, const ClStatement& statement, std::string_view text)
 {
     ClSummary& s = draft.summary;
     ++s.count[static_cast<int>(statement.kind)];
+    if (statement.kind == ClKind::point && draft.started) {
+        ++s.moves;
+        draft.waiting_x[draft.waiting] = statement.x;
+        draft.waiting_y[draft.waiting] = statement.y;
+        draft.waiting_z[draft.waiting] = statement.z;
+        if (++draft.waiting == SummaryDraft::batch) measure_waiting(draft);
+        return;
+    }
+    // Any other statement may change the feed the waiting moves are timed at.
+    measure_waiting(draft);
     switch (statement.kind) {
     case ClKind::tool: s.tool = std::string(text.substr(tool_word.size())); break;
     case ClKind::start:

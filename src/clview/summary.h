@@ -36,11 +36,20 @@ struct SummaryDraft {
     bool feed_given;
     double feed; // the FEDRAT in force
     double last_x, last_y, last_z;
+    // The moves after the start point are measured some at a time, in file
+    // order: the square roots and divisions of one move then overlap with
+    // the next one's, and every sum is added up as one at a time would.
+    static constexpr std::size_t batch = 64;
+    std::size_t waiting;
+    double waiting_x[batch], waiting_y[batch], waiting_z[batch];
 };
 
 void summary_begin(SummaryDraft& draft);
 
 // The next statement and its line's text, without its line end.
 void summary_take(SummaryDraft& draft, const ClStatement& statement, std::string_view text);
+
+// The summary of the statements taken: the moves still waiting measured.
+const ClSummary& summary_end(SummaryDraft& draft);
 
 void print_summary(std::FILE* out, const std::string& name, const ClSummary& summary);

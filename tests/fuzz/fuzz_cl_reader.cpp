@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (next == ClNext::end) {
         require(statements >= 4 && last == ClKind::end, "FINI ends an accepted file");
         require(statements <= lines, "one statement a line");
-        const ClSummary& s = draft->summary;
+        const ClSummary& s = summary_end(*draft);
         for (double value : {s.path_length, s.timed_length, s.minutes, s.before_feed_length, s.without_feed_length,
                              s.min_x, s.max_x, s.min_y, s.max_y, s.min_z, s.max_z}) {
             require(is_finite(value), "a finite summary");
