@@ -296,11 +296,60 @@ std::size_t quick_point_line(const char* at, const char* end, ClStatement& s, st
     return static_cast<std::size_t>(line_end + 1 - at);
 }
 
+// The second commonest line, a SURFACE whose centre reads as a GOTO's point
+// does: true only for such a statement spelt exactly as the writer spells
+// it, with the values the general reading gives. Every other line, good or
+// bad, is left to the general reading.
+bool quick_circle(std::string_view line, ClStatement& s)
+{
+    if (line.size() <= circle_word.size() || std::memcmp(line.data(), circle_word.data(), circle_word.size()) != 0)
+        return false;
+    const char* at = line.data() + circle_word.size();
+    const char* const end = line.data() + line.size();
+    double centre[3];
+    for (double& value : centre) {
+        std::uint64_t hundredths = 0;
+        bool negative = false;
+        at = read_hundredths(at, end, hundredths, negative);
+        if (at == nullptr || at == end || *at != ',') return false;
+        ++at;
+        const double magnitude =
+            static_cast<double>(static_cast<std::int64_t>(hundredths)) / decimal_scale[coordinate_decimals];
+        value = negative ? -magnitude : magnitude;
+    }
+    std::string_view rest(at, static_cast<std::size_t>(end - at));
+    bool clockwise = false;
+    if (rest.substr(0, clockwise_axis_text.size()) == clockwise_axis_text) {
+        clockwise = true;
+        rest.remove_prefix(clockwise_axis_text.size());
+    } else if (rest.substr(0, counter_clockwise_axis_text.size()) == counter_clockwise_axis_text) {
+        rest.remove_prefix(counter_clockwise_axis_text.size());
+    } else {
+        return false;
+    }
+    if (rest.empty() || rest[0] != ',') return false;
+    rest.remove_prefix(1);
+    // A radius is never negative: the general reading tells so.
+    if (!rest.empty() && rest[0] == '-') return false;
+    double radius = 0;
+    std::string why;
+    if (!parse_fixed(rest, clockwise ? clockwise_radius_decimals : counter_clockwise_radius_decimals, radius, why))
+        return false;
+    s = ClStatement{};
+    s.kind = ClKind::circle;
+    s.x = centre[0];
+    s.y = centre[1];
+    s.z = centre[2];
+    s.clockwise = clockwise;
+    s.value = radius;
+    return true;
+}
+
 // One whole line of the file, at its place: line `number`.
 bool accept_line(std::size_t number, bool ended, std::string_view text, ClStatement& statement, ClReadError& error)
 {
     if (ended) return fail(error, number, "nothing may follow FINI", text);
-    if (number > 3 && quick_point(text, statement)) return true;
+    if (number > 3 && (quick_point(text, statement) || quick_circle(text, statement))) return true;
     if (text.find('\r') != std::string_view::npos) {
         return fail(error, number, "a carriage return that is not part of a CR LF line end", text);
     }

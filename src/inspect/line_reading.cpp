@@ -62,9 +62,22 @@ LineReading read_line(std::string_view text, std::size_t column, LineCarry& carr
     r.semicolon_carried = carry.in_semicolon;
     clear_marks(r.in_comment, text.size());
     clear_marks(r.in_name, text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 128) r.bytes[byte / 64] |= std::uint64_t{1} << (byte % 64);
+    r.counted = text.size() <= ByteMarks::in_place;
+    if (r.counted) {
+        // From the last byte back, so that the first occurrence is the one left.
+        static_assert(ByteMarks::in_place <= 255);
+        for (std::size_t i = text.size(); i-- > 0;) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if (byte >= 128) continue;
+            r.bytes[byte / 64] |= std::uint64_t{1} << (byte % 64);
+            ++r.count[byte];
+            r.first_at[byte] = static_cast<std::uint8_t>(i);
+        }
+    } else {
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 128) r.bytes[byte / 64] |= std::uint64_t{1} << (byte % 64);
+        }
     }
     // The common block, with no comment open and none beginning: every mark
     // stays no, as the marks start, and the byte table is full.
@@ -104,6 +117,12 @@ LetterWords letter_words(const LineReading& reading, char letter)
     LetterWords words;
     if (!occurs(reading, letter)) return words;
     const std::string_view t = reading.text;
+    const auto byte = static_cast<unsigned char>(letter);
+    if (reading.counted && byte < 128 && reading.count[byte] == 1) {
+        const std::size_t i = reading.first_at[byte];
+        words.push_back({i, value_length(t, i, capacity_of(letter)), reading.in_comment[i]});
+        return words;
+    }
     for (std::size_t i = t.find(letter); i != std::string_view::npos; i = t.find(letter, i + 1)) {
         words.push_back({i, value_length(t, i, capacity_of(letter)), reading.in_comment[i]});
     }
@@ -113,7 +132,8 @@ LetterWords letter_words(const LineReading& reading, char letter)
 bool taken_word(const LineReading& reading, char letter, LetterWord& word)
 {
     if (!occurs(reading, letter)) return false;
-    const std::size_t at = reading.text.find(letter);
+    const auto byte = static_cast<unsigned char>(letter);
+    const std::size_t at = reading.counted && byte < 128 ? reading.first_at[byte] : reading.text.find(letter);
     if (at == std::string_view::npos) return false;
     word = {at, value_length(reading.text, at, capacity_of(letter)), reading.in_comment[at]};
     return true;

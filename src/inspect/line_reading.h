@@ -37,6 +37,12 @@ struct LineReading {
     std::size_t semicolon;  // where a ';' comment begins, or npos
     bool semicolon_carried; // the whole block is the rest of a ';' comment
     std::uint64_t bytes[2]; // which bytes below 128 occur in the block, bit c % 64 of word c / 64
+    // For a block of at most ByteMarks::in_place bytes, every block the
+    // converter reads: how often each byte below 128 occurs and where first,
+    // so that a letter standing once is found without a search.
+    bool counted;
+    std::uint8_t count[128];
+    std::uint8_t first_at[128];
 };
 
 // A block's first reading starts afresh when it is the start of a line.
