@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/line_feed_search.h"
 #include "clfile/statements.h"
 #include "clview/word_check.h"
 #include "conversion/block_loop.h"
@@ -55,7 +56,10 @@ void hand_on(ReplayWatch& watch, const ReplayedBlock* block)
     const std::string_view bytes = watch.bytes;
     std::size_t at = 0;
     while (at < bytes.size()) {
-        std::size_t end = bytes.find("\r\n", at);
+        // The CR LF that ends a statement is the first line feed's, unless
+        // a bare line feed stands before it (in a tool name, say).
+        const std::size_t feed = next_line_feed(bytes.data(), at, bytes.size());
+        std::size_t end = feed > at && feed < bytes.size() && bytes[feed - 1] == '\r' ? feed - 1 : bytes.find("\r\n", at);
         if (end == std::string_view::npos) end = bytes.size();
         watch.statements.push_back(bytes.substr(at, end - at));
         at = end == bytes.size() ? end : end + 2;
