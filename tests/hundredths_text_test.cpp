@@ -84,8 +84,7 @@ const HundredthsCase hundredths_cases[] = {
     {"empty", "", false, 0, false, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Numbers, Hundredths, ::testing::ValuesIn(hundredths_cases),
-                         case_name<HundredthsCase>);
+INSTANTIATE_TEST_SUITE_P(Numbers, Hundredths, ::testing::ValuesIn(hundredths_cases), case_name<HundredthsCase>);
 
 // Bytes drawn mostly from the numbers' own, every length up to 20, with 16
 // bytes or more after them so that the wide reading is the one taken.

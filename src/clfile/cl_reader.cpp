@@ -253,8 +253,8 @@ const char* quick_point_numbers(const char* at, const char* const end, ClStateme
             static_cast<double>(static_cast<std::int64_t>(hundredths)) / decimal_scale[coordinate_decimals];
         // The minus set as the sign bit, which is what negation does: the
         // signs of a path follow no pattern a branch could learn.
-        values[k] = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) |
-                                          static_cast<std::uint64_t>(negative) << 63);
+        values[k] =
+            std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | static_cast<std::uint64_t>(negative) << 63);
     }
     s = ClStatement{};
     s.kind = ClKind::point;

@@ -23,8 +23,7 @@ constexpr int hundredths_integer_digits_limit = 13;
 // The number at `at`, read at most to `end`, a byte at a time: where it
 // ends, its hundredths and its sign; null when the bytes there are no such
 // number (what follows it is the caller's to judge).
-inline const char* read_hundredths_bytewise(const char* at, const char* end, std::uint64_t& hundredths,
-                                            bool& negative)
+inline const char* read_hundredths_bytewise(const char* at, const char* end, std::uint64_t& hundredths, bool& negative)
 {
     const auto is_digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
     negative = at != end && *at == '-';
@@ -68,18 +67,17 @@ inline const char* read_hundredths(const char* at, const char* end, std::uint64_
     if (end - digits >= 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(digits));
         // Bytes of 0x80 and above compare below '0': no digit.
-        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
-                                            _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+        const __m128i digit =
+            _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
         const unsigned digit_bits = static_cast<unsigned>(_mm_movemask_epi8(digit));
         const int count = std::countr_one(digit_bits);
         if (count == 0 || count > hundredths_integer_digits_limit || digits[count] != '.' ||
             ((digit_bits >> (count + 1)) & 3u) != 3u) {
             return nullptr;
         }
-        const std::uint64_t integer =
-            count <= 8 ? leading_digits_value(digits, count)
-                       : leading_digits_value(digits, count - 8) * 100000000u +
-                             leading_digits_value(digits + count - 8, 8);
+        const std::uint64_t integer = count <= 8 ? leading_digits_value(digits, count)
+                                                 : leading_digits_value(digits, count - 8) * 100000000u +
+                                                       leading_digits_value(digits + count - 8, 8);
         negative = minus;
         hundredths = integer * 100 + static_cast<unsigned>(digits[count + 1] - '0') * 10 +
                      static_cast<unsigned>(digits[count + 2] - '0');

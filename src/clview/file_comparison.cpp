@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "clfile/statement_texts.h"
+#include "clview/statement_feed.h"
 #include "platform/files.h"
 
 namespace {
@@ -28,21 +29,18 @@ std::size_t chain_points_of(const std::vector<std::string_view>& statements)
 // One conversion beside one more reading of the file.
 struct CheckPass {
     ProgramCheck* check;
-    ClReader* reader;
+    StatementFeed* feed;     // the file's statements, summed up on the way when the summary is made here
+    std::string_view line;   // the text of the statement read last
     PictureDraft* draft;     // null: no picture
     bool stop_at_difference; // only whether the file matches counts
     bool comparing;          // no difference yet
     bool file_failed;
     ClReadError read_error;
-    SummaryDraft* summary; // null: the file was summed up before
 };
 
-// The file's next statement, summed up on the way when the summary is made here.
 ClNext read_next(CheckPass& pass, ClStatement& statement)
 {
-    const ClNext next = cl_read_next(*pass.reader, statement, pass.read_error);
-    if (next == ClNext::statement && pass.summary != nullptr) summary_take(*pass.summary, statement, pass.reader->line);
-    return next;
+    return feed_next(*pass.feed, statement, pass.line, pass.read_error);
 }
 
 void draw(CheckPass& pass, const ClStatement& statement, const PictureMark& mark)
@@ -57,7 +55,7 @@ void compare_next(CheckPass& pass, std::string_view written, const PictureMark& 
     ClStatement statement{};
     const ClNext next = read_next(pass, statement);
     if (next == ClNext::error) pass.file_failed = true;
-    if (next == ClNext::statement && pass.reader->line == written) {
+    if (next == ClNext::statement && pass.line == written) {
         ++check.matching_lines;
         draw(pass, statement, mark);
         return;
@@ -68,7 +66,7 @@ void compare_next(CheckPass& pass, std::string_view written, const PictureMark& 
     check.conversion_line = std::string(written);
     if (next == ClNext::statement) {
         check.file_has_line = true;
-        check.file_line = pass.reader->line;
+        check.file_line = pass.line;
         draw(pass, statement, {false, false});
     }
 }
@@ -121,11 +119,13 @@ bool compare_with_conversion(const std::string& file, const ReplaySettings& sett
         error = "cannot open " + file;
         return false;
     }
-    // The reader is large: it lives on the heap.
+    // The reader and the feed are large: they live on the heap.
     auto reader = std::make_unique<ClReader>();
     cl_reader_attach(*reader, in);
     if (summary != nullptr) summary_begin(*summary);
-    CheckPass pass{&check, reader.get(), draft, stop_at_difference, true, false, {}, summary};
+    auto feed = std::make_unique<StatementFeed>();
+    feed_start(*feed, *reader, summary);
+    CheckPass pass{&check, feed.get(), {}, draft, stop_at_difference, true, false, {}};
     const ReplayConsumer consumer{&pass, take_piece};
     bool converted = replay_program(program, program_bytes, settings, consumer, check.blocks, error);
     if (converted && pass.comparing) {
@@ -136,7 +136,7 @@ bool compare_with_conversion(const std::string& file, const ReplaySettings& sett
         if (next == ClNext::statement) {
             pass.comparing = false;
             check.file_has_line = true;
-            check.file_line = reader->line;
+            check.file_line = pass.line;
             draw(pass, statement, {false, false});
         }
     }
@@ -152,6 +152,7 @@ bool compare_with_conversion(const std::string& file, const ReplaySettings& sett
         // Read to its end without a fault: the summary is the file's.
         if (summed_up != nullptr) *summed_up = summary != nullptr && next == ClNext::end && !pass.file_failed;
     }
+    feed_stop(*feed);
     std::fclose(in);
     if (converted && pass.file_failed) {
         error = file + " changed while it was read: line " + std::to_string(pass.read_error.line) + ": " +

@@ -59,7 +59,8 @@ void hand_on(ReplayWatch& watch, const ReplayedBlock* block)
         // The CR LF that ends a statement is the first line feed's, unless
         // a bare line feed stands before it (in a tool name, say).
         const std::size_t feed = next_line_feed(bytes.data(), at, bytes.size());
-        std::size_t end = feed > at && feed < bytes.size() && bytes[feed - 1] == '\r' ? feed - 1 : bytes.find("\r\n", at);
+        std::size_t end =
+            feed > at && feed < bytes.size() && bytes[feed - 1] == '\r' ? feed - 1 : bytes.find("\r\n", at);
         if (end == std::string_view::npos) end = bytes.size();
         watch.statements.push_back(bytes.substr(at, end - at));
         at = end == bytes.size() ? end : end + 2;

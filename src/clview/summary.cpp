@@ -57,8 +57,9 @@ void measure_waiting(SummaryDraft& draft)
     ClSummary& s = draft.summary;
     for (std::size_t i = 0; i < draft.waiting; ++i) {
         const double x = draft.waiting_x[i], y = draft.waiting_y[i], z = draft.waiting_z[i];
-        const double length = std::sqrt((x - draft.last_x) * (x - draft.last_x) + (y - draft.last_y) * (y - draft.last_y) +
-                                        (z - draft.last_z) * (z - draft.last_z));
+        const double length =
+            std::sqrt((x - draft.last_x) * (x - draft.last_x) + (y - draft.last_y) * (y - draft.last_y) +
+                      (z - draft.last_z) * (z - draft.last_z));
         s.path_length += length;
         take_time(draft, length);
         s.min_x = std::min(s.min_x, x);
