@@ -235,32 +235,40 @@ bool fail(ClReadError& error, std::size_t line, std::string message, std::string
 // where the third number ends, or null unless the three stand there exactly
 // as the writer spells them, with the values the general reading gives (see
 // parse_fixed). Every other line, good or bad, is left to the general reading.
+// One coordinate of such a line at `at`, its value in `value`: where it
+// ends, or null.
+const char* quick_coordinate(const char* at, const char* const end, double& value)
+{
+    std::uint64_t hundredths = 0;
+    bool negative = false;
+    static_assert(coordinate_decimals == 2);
+    at = read_hundredths(at, end, hundredths, negative);
+    if (at == nullptr) return nullptr;
+    // Below 10^15 the hundredths convert exactly as a signed integer.
+    const double magnitude =
+        static_cast<double>(static_cast<std::int64_t>(hundredths)) / decimal_scale[coordinate_decimals];
+    // The minus set as the sign bit, which is what negation does: the
+    // signs of a path follow no pattern a branch could learn.
+    value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | static_cast<std::uint64_t>(negative) << 63);
+    return at;
+}
+
 const char* quick_point_numbers(const char* at, const char* const end, ClStatement& s)
 {
-    double values[3];
-    for (int k = 0; k < 3; ++k) {
-        std::uint64_t hundredths = 0;
-        bool negative = false;
-        static_assert(coordinate_decimals == 2);
-        at = read_hundredths(at, end, hundredths, negative);
-        if (at == nullptr) return nullptr;
-        if (k < 2) {
-            if (at == end || *at != ',') return nullptr;
-            ++at;
-        }
-        // Below 10^15 the hundredths convert exactly as a signed integer.
-        const double magnitude =
-            static_cast<double>(static_cast<std::int64_t>(hundredths)) / decimal_scale[coordinate_decimals];
-        // The minus set as the sign bit, which is what negation does: the
-        // signs of a path follow no pattern a branch could learn.
-        values[k] =
-            std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | static_cast<std::uint64_t>(negative) << 63);
-    }
+    // Each value stays in a register to the end: stored to memory one by
+    // one and read back two at a time, they would wait on the stores.
+    double x = 0, y = 0, z = 0;
+    at = quick_coordinate(at, end, x);
+    if (at == nullptr || at == end || *at != ',') return nullptr;
+    at = quick_coordinate(at + 1, end, y);
+    if (at == nullptr || at == end || *at != ',') return nullptr;
+    at = quick_coordinate(at + 1, end, z);
+    if (at == nullptr) return nullptr;
     s = ClStatement{};
     s.kind = ClKind::point;
-    s.x = values[0];
-    s.y = values[1];
-    s.z = values[2];
+    s.x = x;
+    s.y = y;
+    s.z = z;
     return at;
 }
 

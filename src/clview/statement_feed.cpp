@@ -24,14 +24,13 @@ void fill(StatementFeed& feed, StatementBatch& b)
     b.text.clear();
     b.last = false;
     while (b.count < StatementBatch::capacity) {
-        ClStatement statement{};
-        const ClNext next = read_one(feed, statement, b.error);
+        // Read in its place: a copy would read back the reader's stores at once.
+        const ClNext next = read_one(feed, b.statements[b.count], b.error);
         if (next != ClNext::statement) {
             b.last = true;
             b.after = next;
             return;
         }
-        b.statements[b.count] = statement;
         b.text.append(feed.reader->line);
         b.text_end[b.count] = b.text.size();
         ++b.count;
