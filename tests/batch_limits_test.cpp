@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -72,18 +71,7 @@ TEST_P(BatchLimits, EveryFileIsConvertedAndReported)
         limited = {"--reuid=65534", "--regid=65534", "--clear-groups", "/usr/bin/prlimit"};
         binary = "/usr/bin/setpriv";
     }
-#ifdef NC2CL_SANITIZED
-    // The leak check stops the world with a thread of its own at the exit,
-    // which the process limit refuses as it refuses the converter's.
-    if (c.as_another_user) {
-        const char* options = std::getenv("ASAN_OPTIONS");
-        std::string asan = "ASAN_OPTIONS=";
-        if (options != nullptr && *options != '\0') asan += std::string(options) + ":";
-        asan += "detect_leaks=0";
-        limited.insert(limited.begin(), {asan, binary});
-        binary = "/usr/bin/env";
-    }
-#endif
+    if (c.as_another_user) without_leak_check_thread(limited, binary);
     limited.insert(limited.end(), c.limit.begin(), c.limit.end());
     limited.insert(limited.end(), {NC2CL_BINARY, "-j", c.jobs});
     limited.insert(limited.end(), args.begin(), args.end());

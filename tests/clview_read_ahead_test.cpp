@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -83,15 +82,7 @@ TEST_P(ClviewReadAhead, ReportsAlikeOnOneCoreAndWithoutAThread)
     std::filesystem::permissions(dir.path, std::filesystem::perms::all);
     std::vector<std::string> limited = {"--reuid=65534", "--regid=65534", "--clear-groups", "/usr/bin/prlimit"};
     const char* binary = "/usr/bin/setpriv";
-#ifdef NC2CL_SANITIZED
-    // The leak check's own thread is refused as well.
-    const char* options = std::getenv("ASAN_OPTIONS");
-    std::string asan = "ASAN_OPTIONS=";
-    if (options != nullptr && *options != '\0') asan += std::string(options) + ":";
-    asan += "detect_leaks=0";
-    limited.insert(limited.begin(), {asan, binary});
-    binary = "/usr/bin/env";
-#endif
+    without_leak_check_thread(limited, binary);
     limited.insert(limited.end(), {"--nproc=1", CLVIEW_BINARY});
     limited.insert(limited.end(), args.begin(), args.end());
     const CommandRun run = run_command(dir.path, limited, "", binary);

@@ -217,3 +217,15 @@ CommandRun run_command(const std::filesystem::path& cwd, const std::vector<std::
 {
     return run_words(cwd, command_words(binary, args), input, nullptr, environment);
 }
+
+void without_leak_check_thread([[maybe_unused]] std::vector<std::string>& command, [[maybe_unused]] const char*& binary)
+{
+#ifdef NC2CL_SANITIZED
+    const char* options = std::getenv("ASAN_OPTIONS");
+    std::string asan = "ASAN_OPTIONS=";
+    if (options != nullptr && *options != '\0') asan += std::string(options) + ":";
+    asan += "detect_leaks=0";
+    command.insert(command.begin(), {asan, binary});
+    binary = "/usr/bin/env";
+#endif
+}

@@ -70,3 +70,10 @@ struct CommandRun {
 CommandRun run_command(const std::filesystem::path& cwd, const std::vector<std::string>& args,
                        std::string_view input = "", const char* binary = NC2CL_BINARY,
                        const std::vector<std::string>& environment = {"LC_ALL=C"});
+
+// A run under a process limit of one: in a sanitizer build the leak check
+// stops the world with a thread of its own at the exit, which the limit
+// refuses as it refuses the program's. There `command` (the binary's
+// arguments) and `binary` are made to run it through env with the leak
+// check off; elsewhere they stay as they are.
+void without_leak_check_thread(std::vector<std::string>& command, const char*& binary);
