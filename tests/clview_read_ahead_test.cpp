@@ -4,6 +4,7 @@
 // comparison asks for it. The three ways give the same report, byte for
 // byte: files long enough that the reading thread runs many batches ahead,
 // with a difference or a fault far into the file, and a check stopped early.
+#include <sched.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,20 @@ std::string long_program()
         if (i % 50 == 0) program += "G01 X1 F" + std::to_string(400 + i) + "\n";
     }
     return program;
+}
+
+// The first processor this process may run on, as taskset names it: a
+// container may leave processor 0 out.
+std::string first_usable_cpu()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &set)) return std::to_string(cpu);
+        }
+    }
+    return "0";
 }
 
 // The file with its line `line` (1-based) put in place of the one there.
@@ -67,7 +82,7 @@ TEST_P(ClviewReadAhead, ReportsAlikeOnOneCoreAndWithoutAThread)
 
     // One core: no thread is started.
     if (std::filesystem::exists("/usr/bin/taskset")) {
-        std::vector<std::string> pinned = {"-c", "0", CLVIEW_BINARY};
+        std::vector<std::string> pinned = {"-c", first_usable_cpu(), CLVIEW_BINARY};
         pinned.insert(pinned.end(), args.begin(), args.end());
         const CommandRun run = run_command(dir.path, pinned, "", "/usr/bin/taskset");
         EXPECT_EQ(run.exit_status, expected.exit_status) << run.err;
