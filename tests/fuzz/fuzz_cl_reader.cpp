@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(statements == reader->statements, "statements counted by line");
         require(is_finite(statement.x) && is_finite(statement.y) && is_finite(statement.z) &&
                     is_finite(statement.value),
-                "finite values", reader->line);
+                "finite values", std::string(reader->line));
         if (statements == 1) require(statement.kind == ClKind::header, "the header first");
         last = statement.kind;
         summary_take(*draft, statement, reader->line);
