@@ -200,12 +200,26 @@ CommandRun run_words(const std::filesystem::path& cwd, std::vector<std::string> 
     return run;
 }
 
+// Under wine a run now and then ends with 1 before the program has written
+// a byte, on neither stream: the program never got to run (it always says
+// why it fails). Such a run is told in the test's log and run once more;
+// one that fails the same way again is the result.
+CommandRun run_words_once_more_under_wine(const char* binary, const std::filesystem::path& cwd,
+                                          const std::vector<std::string>& words, std::string_view input,
+                                          const char* stdin_path, const std::vector<std::string>& environment = {})
+{
+    CommandRun run = run_words(cwd, words, input, stdin_path, environment);
+    if (windows_build_of(binary) == nullptr || run.exit_status != 1 || !run.out.empty() || !run.err.empty()) return run;
+    std::fprintf(stderr, "wine: %s ended with 1 and wrote nothing: run once more\n", words[1].c_str());
+    return run_words(cwd, words, input, stdin_path, environment);
+}
+
 } // namespace
 
 BinaryRun run_binary(const std::filesystem::path& cwd, std::string_view replies, const char* stdin_path,
                      const char* binary)
 {
-    CommandRun run = run_words(cwd, command_words(binary, {}), replies, stdin_path);
+    CommandRun run = run_words_once_more_under_wine(binary, cwd, command_words(binary, {}), replies, stdin_path);
     // The dialogue writes nothing there; whatever comes (a sanitizer's
     // report) goes to the test's log.
     std::fwrite(run.err.data(), 1, run.err.size(), stderr);
@@ -215,7 +229,7 @@ BinaryRun run_binary(const std::filesystem::path& cwd, std::string_view replies,
 CommandRun run_command(const std::filesystem::path& cwd, const std::vector<std::string>& args, std::string_view input,
                        const char* binary, const std::vector<std::string>& environment)
 {
-    return run_words(cwd, command_words(binary, args), input, nullptr, environment);
+    return run_words_once_more_under_wine(binary, cwd, command_words(binary, args), input, nullptr, environment);
 }
 
 void without_leak_check_thread([[maybe_unused]] std::vector<std::string>& command, [[maybe_unused]] const char*& binary)
