@@ -272,17 +272,18 @@ const char* quick_point_numbers(const char* at, const char* const end, ClStateme
     return at;
 }
 
-bool starts_point(const char* at, const char* end)
+// Whether the bytes `at` .. `end` start with `word` and hold more after it.
+bool starts_with_word(const char* at, const char* end, std::string_view word)
 {
-    return static_cast<std::size_t>(end - at) > point_word.size() &&
-           std::memcmp(at, point_word.data(), point_word.size()) == 0;
+    return static_cast<std::size_t>(end - at) > word.size() && std::memcmp(at, word.data(), word.size()) == 0;
 }
 
 // A whole line, without its line end, as such a GOTO.
 bool quick_point(std::string_view line, ClStatement& s)
 {
     const char* const end = line.data() + line.size();
-    return starts_point(line.data(), end) && quick_point_numbers(line.data() + point_word.size(), end, s) == end;
+    return starts_with_word(line.data(), end, point_word) &&
+           quick_point_numbers(line.data() + point_word.size(), end, s) == end;
 }
 
 // Such a GOTO at the start of the unread bytes `at` .. `end`, with its line
@@ -292,7 +293,7 @@ bool quick_point(std::string_view line, ClStatement& s)
 // gives: no line feed and no CR stands before the line end.
 std::size_t quick_point_line(const char* at, const char* end, ClStatement& s, std::string_view& line)
 {
-    if (!starts_point(at, end)) return 0;
+    if (!starts_with_word(at, end, point_word)) return 0;
     const char* const numbers_end = quick_point_numbers(at + point_word.size(), end, s);
     if (numbers_end == nullptr || numbers_end == end) return 0;
     const char* line_end = numbers_end;
@@ -310,20 +311,14 @@ std::size_t quick_point_line(const char* at, const char* end, ClStatement& s, st
 // bad, is left to the general reading.
 bool quick_circle(std::string_view line, ClStatement& s)
 {
-    if (line.size() <= circle_word.size() || std::memcmp(line.data(), circle_word.data(), circle_word.size()) != 0)
-        return false;
-    const char* at = line.data() + circle_word.size();
     const char* const end = line.data() + line.size();
+    if (!starts_with_word(line.data(), end, circle_word)) return false;
+    const char* at = line.data() + circle_word.size();
     double centre[3];
     for (double& value : centre) {
-        std::uint64_t hundredths = 0;
-        bool negative = false;
-        at = read_hundredths(at, end, hundredths, negative);
+        at = quick_coordinate(at, end, value);
         if (at == nullptr || at == end || *at != ',') return false;
         ++at;
-        const double magnitude =
-            static_cast<double>(static_cast<std::int64_t>(hundredths)) / decimal_scale[coordinate_decimals];
-        value = negative ? -magnitude : magnitude;
     }
     std::string_view rest(at, static_cast<std::size_t>(end - at));
     bool clockwise = false;

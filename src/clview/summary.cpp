@@ -11,14 +11,14 @@ namespace {
 // Only so many feed rates are listed; a program of thousands is summed up.
 constexpr std::size_t listed_feeds = 12;
 
-void take_point(ClSummary& s, const ClStatement& p)
+void take_point(ClSummary& s, double x, double y, double z)
 {
-    s.min_x = std::min(s.min_x, p.x);
-    s.max_x = std::max(s.max_x, p.x);
-    s.min_y = std::min(s.min_y, p.y);
-    s.max_y = std::max(s.max_y, p.y);
-    s.min_z = std::min(s.min_z, p.z);
-    s.max_z = std::max(s.max_z, p.z);
+    s.min_x = std::min(s.min_x, x);
+    s.max_x = std::max(s.max_x, x);
+    s.min_y = std::min(s.min_y, y);
+    s.max_y = std::max(s.max_y, y);
+    s.min_z = std::min(s.min_z, z);
+    s.max_z = std::max(s.max_z, z);
 }
 
 std::string extent(double low, double high)
@@ -62,12 +62,7 @@ void measure_waiting(SummaryDraft& draft)
                       (z - draft.last_z) * (z - draft.last_z));
         s.path_length += length;
         take_time(draft, length);
-        s.min_x = std::min(s.min_x, x);
-        s.max_x = std::max(s.max_x, x);
-        s.min_y = std::min(s.min_y, y);
-        s.max_y = std::max(s.max_y, y);
-        s.min_z = std::min(s.min_z, z);
-        s.max_z = std::max(s.max_z, z);
+        take_point(s, x, y, z);
         draft.last_x = x;
         draft.last_y = y;
         draft.last_z = z;
@@ -130,15 +125,9 @@ void summary_take(SummaryDraft& draft, const ClStatement& statement, std::string
         break;
     }
     case ClKind::point:
+        // A move before any FROM: the path starts here (the moves after it wait above).
         ++s.moves;
-        if (draft.started) {
-            const double length = std::sqrt((statement.x - draft.last_x) * (statement.x - draft.last_x) +
-                                            (statement.y - draft.last_y) * (statement.y - draft.last_y) +
-                                            (statement.z - draft.last_z) * (statement.z - draft.last_z));
-            s.path_length += length;
-            take_time(draft, length);
-        }
-        take_point(s, statement);
+        take_point(s, statement.x, statement.y, statement.z);
         draft.started = true;
         draft.last_x = statement.x;
         draft.last_y = statement.y;
