@@ -54,17 +54,26 @@ bool read_first_word(const FirstLetters& first, Letter letter, std::size_t capac
     return at != nullptr && read_float_value_text(at + 1, capacity, word);
 }
 
-// One of X, Y, Z: the increment, the accumulated position and its output form.
-void read_axis(const ConversionState& state, const FirstLetters& first, Letter letter, float& word, double& step,
-               double& pos, double& out, int& absent)
+// What the state holds of one of X, Y, Z: its word, the increment, the
+// accumulated position, its output form, and whether the block lacks it.
+struct Axis {
+    float& word;
+    double& step;
+    double& pos;
+    double& out;
+    int& absent;
+};
+
+// Reads one axis of the block into `axis`.
+void read_axis(const ConversionState& state, const FirstLetters& first, Letter letter, const Axis& axis)
 {
-    if (read_first_word(first, letter, coordinate_value_capacity, word)) {
-        step = static_cast<double>(word) * state.unit_scale;
-        pos = pos + step;
-        out = output_form(pos);
+    if (read_first_word(first, letter, coordinate_value_capacity, axis.word)) {
+        axis.step = static_cast<double>(axis.word) * state.unit_scale;
+        axis.pos = axis.pos + axis.step;
+        axis.out = output_form(axis.pos);
     } else {
-        absent = 1;
-        step = 0;
+        axis.absent = 1;
+        axis.step = 0;
     }
 }
 
@@ -102,9 +111,9 @@ void act_on_code(ConversionState& state, bool& dwell_taken_back)
 void interpret_block(ConversionState& state, char* block)
 {
     const FirstLetters first = find_first_letters(block);
-    read_axis(state, first, letter_x, state.word_x, state.step_x, state.pos_x, state.out_x, state.no_x);
-    read_axis(state, first, letter_y, state.word_y, state.step_y, state.pos_y, state.out_y, state.no_y);
-    read_axis(state, first, letter_z, state.word_z, state.step_z, state.pos_z, state.out_z, state.no_z);
+    read_axis(state, first, letter_x, {state.word_x, state.step_x, state.pos_x, state.out_x, state.no_x});
+    read_axis(state, first, letter_y, {state.word_y, state.step_y, state.pos_y, state.out_y, state.no_y});
+    read_axis(state, first, letter_z, {state.word_z, state.step_z, state.pos_z, state.out_z, state.no_z});
     state.centre_i = read_centre(state, first, letter_i, state.word_i);
     state.centre_j = read_centre(state, first, letter_j, state.word_j);
 
