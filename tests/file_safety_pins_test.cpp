@@ -10,9 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/case_name.h"
@@ -285,6 +289,67 @@ TEST(SafeOutputInodes, OneNumberOnTwoFileSystemsIsNoClash)
     EXPECT_EQ(run.out, cp866("Файл A/P_t.dat записан на диск!\nФайл B/P_t.dat записан на диск!\n"));
     EXPECT_EQ(dir.read("A.dat"), program_file);
     EXPECT_EQ(dir.read("B.dat"), program_file);
+}
+
+// --- A name swapped to a device between the check and the open ------------------
+
+// Every input name leads through the link D, which another thread turns, as
+// fast as it can, from a directory of links to the program to one of links
+// to /dev/null and back while the batch form reads them. The kind of what a
+// name leads to is judged again on the opened file, so a name is either
+// converted from the program or refused as missing, never read from the
+// device (an empty program). Only read, the device is harmed by nothing.
+// Without the second judgement most runs of this test read the device.
+TEST(SafeInputSwaps, ANameTurnedIntoADeviceIsNeverRead)
+{
+    if (testing_windows_build()) GTEST_SKIP() << "Unix links to a Linux device";
+    ScratchDir dir;
+    dir.write("REAL.TXT", program);
+    fs::create_directory(dir.path / "FILES");
+    fs::create_directory(dir.path / "DEVICES");
+    fs::create_directory(dir.path / "OUT");
+    constexpr int files = 500;
+    std::vector<std::string> names;
+    for (int k = 0; k < files; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "L%03d", k);
+        names.push_back(name);
+        fs::create_symlink("../REAL.TXT", dir.path / "FILES" / (names.back() + ".TXT"));
+        fs::create_symlink("/dev/null", dir.path / "DEVICES" / (names.back() + ".TXT"));
+    }
+    fs::create_directory_symlink("FILES", dir.path / "D");
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        const fs::path next = dir.path / "next";
+        for (long round = 0; !done.load(); ++round) {
+            if (::symlink(round % 2 == 0 ? "DEVICES" : "FILES", next.c_str()) != 0) break;
+            ::rename(next.c_str(), (dir.path / "D").c_str());
+        }
+    });
+    std::vector<std::string> inputs;
+    for (const std::string& name : names) inputs.push_back("D/" + name + ".TXT");
+    const CommandRun run = run_command(dir.path, with(with(answers, {"-o", "OUT"}), inputs));
+    done.store(true);
+    swapper.join();
+    EXPECT_TRUE(run.exit_status == 0 || run.exit_status == 1) << run.exit_status;
+    EXPECT_EQ(run.err, "");
+    std::istringstream lines(run.out);
+    std::string line;
+    for (int k = 0; k < files; ++k) {
+        ASSERT_TRUE(std::getline(lines, line)) << run.out;
+        const std::string output = "OUT/" + names[k] + "_t.dat";
+        if (line == cp866("Файл " + output + " записан на диск!")) {
+            EXPECT_EQ(dir.read(output), program_file) << output;
+        } else {
+            // The reason is judged by the name once more, after the refusal:
+            // by then the name may lead to the program again.
+            EXPECT_TRUE(line == inputs[k] + cp866(": Входной файл не найден!") ||
+                        line == inputs[k] + cp866(": Нет доступа к входному файлу!"))
+                << line;
+            EXPECT_FALSE(dir.exists(output)) << output;
+        }
+    }
+    EXPECT_FALSE(std::getline(lines, line)) << line;
 }
 
 } // namespace
