@@ -31,7 +31,11 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"console_output", L"conout$.x", true}, NameCase{"a_folder_named_nul", L"NUL\\PART.TXT", false},
         NameCase{"longer_name", L"NULL.TXT", false}, NameCase{"port_ten", L"COM10.TXT", false},
         NameCase{"name_before_the_device", L"XAUX.TXT", false}, NameCase{"plain_part", L"PART1.TXT", false},
-        NameCase{"com_alone", L"COM.TXT", false}, NameCase{"empty", L"", false}),
+        NameCase{"com_alone", L"COM.TXT", false}, NameCase{"empty", L"", false},
+        // Port 0 and the superscript three are ports too, for COM as for LPT.
+        NameCase{"port_zero", L"COM0", true}, NameCase{"printer_port_zero", L"LPT0.TXT", true},
+        NameCase{"superscript_three", L"COM\u00B3", true},
+        NameCase{"printer_superscript_three", L"LPT\u00B3.TXT", true}),
     case_name<NameCase>);
 
 } // namespace

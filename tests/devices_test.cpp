@@ -17,6 +17,7 @@
 #include "inspect/report_text.h"
 #include "support/case_name.h"
 #include "support/cp866_text.h"
+#include "support/private_dev.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -44,6 +45,10 @@ CommandRun run_on(const ScratchDir& dir, const ProgramCase& program, const std::
     std::vector<std::string> args = program.before;
     args.push_back(file);
     args.insert(args.end(), program.after.begin(), program.after.end());
+    // A device of /dev is named in a /dev of the run's own: the converter's
+    // output for /dev/zero would be /dev/zero_t.dat.
+    if (file.rfind("/dev/", 0) == 0 && file != "/dev/stdin")
+        return run_with_private_dev(dir.path, program.binary, args);
     return run_command(dir.path, args, "", program.binary);
 }
 
@@ -92,6 +97,7 @@ class LinuxDevices : public ::testing::TestWithParam<ProgramCase> {};
 TEST_P(LinuxDevices, AreRefusedAsMissingFiles)
 {
     if (testing_windows_build_of(GetParam().binary)) GTEST_SKIP() << "Linux devices: the Linux build's own";
+    if (!private_dev_available()) GTEST_SKIP() << "this system lets no test make a /dev of its own";
     ScratchDir dir;
     set_up(dir);
     // /dev/tty exists with no terminal of the session: a device all the same.
@@ -124,10 +130,18 @@ INSTANTIATE_TEST_SUITE_P(Devices, WindowsDeviceNames, ::testing::ValuesIn(progra
 TEST(DevicesInTheDialogue, AreRefusedAsMissingFiles)
 {
     ScratchDir dir;
-    const std::string device = testing_windows_build() ? "AUX.TXT" : "/dev/zero";
-    const BinaryRun run = run_binary(dir.path, device + "\n2\nT5\n0 0 0\n");
-    EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.console, cp866("\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n Входной файл не найден!\n"));
+    const std::string asked = cp866("\nВВЕДИТЕ ИМЯ ВХОДНОГО ФАЙЛА:\n Входной файл не найден!\n");
+    if (testing_windows_build()) {
+        const BinaryRun run = run_binary(dir.path, "AUX.TXT\n2\nT5\n0 0 0\n");
+        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(run.console, asked);
+    } else {
+        // In a /dev of the run's own: the output of /dev/zero would be /dev/zero_t.dat.
+        if (!private_dev_available()) GTEST_SKIP() << "this system lets no test make a /dev of its own";
+        const CommandRun run = run_with_private_dev(dir.path, NC2CL_BINARY, {}, "/dev/zero\n2\nT5\n0 0 0\n");
+        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(run.out, asked);
+    }
     EXPECT_TRUE(dir.names().empty());
 }
 

@@ -8,6 +8,7 @@
 
 #include "support/case_name.h"
 #include "support/expected_console.h"
+#include "support/full_device.h"
 #include "support/pty_run.h"
 #include "support/run_binary.h"
 
@@ -243,12 +244,15 @@ TEST(ConverterRefusals, OutputFileCannotBeCreated)
 
 TEST(ConverterRefusals, WriteFailureIsNeverReportedAsSuccess)
 {
+    if (!full_device_available(NC2CL_BINARY))
+        GTEST_SKIP() << "no device node of the test's own: no mount namespace for it here, or wine's server outside it";
     ScratchDir dir;
     dir.write("PART1.TXT", "G01 X500 Y300 F250\nX250 Y-100\n");
-    std::filesystem::create_symlink("/dev/full", dir.path / "PART1_t.dat");
-    BinaryRun run = run_binary(dir.path, replies_h55);
+    std::filesystem::create_symlink(full_device_in(dir), dir.path / "PART1_t.dat");
+    const CommandRun run = run_with_full_device(dir, NC2CL_BINARY, {}, replies_h55);
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.console, dialogue_prompts() + cp866("Не может записать выходной файл !\n"));
+    EXPECT_EQ(run.out, dialogue_prompts() + cp866("Не может записать выходной файл !\n"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "PART1_t.dat"));
 }
 
 struct TextCase {

@@ -27,6 +27,7 @@
 #include "support/cl_syntax.h"
 #include "support/console_syntax.h"
 #include "support/expected_console.h"
+#include "support/full_device.h"
 #include "support/memory_run.h"
 #include "support/run_binary.h"
 
@@ -599,12 +600,15 @@ TEST(HostileFiles, DiskFullInTheMiddleOfALongRunIsReported)
 {
     // Some two megabytes of statements: the disk refuses the first 64 KiB
     // handed over, long before the end of the program.
+    if (!full_device_available(NC2CL_BINARY))
+        GTEST_SKIP() << "no device node of the test's own: no mount namespace for it here, or wine's server outside it";
     ScratchDir dir;
     dir.write("PART1.TXT", moves(1 << 20, "\n"));
-    std::filesystem::create_symlink("/dev/full", dir.path / "PART1_t.dat");
-    BinaryRun run = run_binary(dir.path, "PART1.TXT " + replies_h55);
+    std::filesystem::create_symlink(full_device_in(dir), dir.path / "PART1_t.dat");
+    const CommandRun run = run_with_full_device(dir, NC2CL_BINARY, {}, "PART1.TXT " + replies_h55);
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.console, dialogue_prompts() + cp866("Не может записать выходной файл !\n"));
+    EXPECT_EQ(run.out, dialogue_prompts() + cp866("Не может записать выходной файл !\n"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "PART1_t.dat"));
 }
 
 TEST(HostileFiles, OutputNameThroughAMissingDirectory)

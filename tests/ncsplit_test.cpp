@@ -13,6 +13,7 @@
 
 #include "clfile/cl_reader.h"
 #include "support/case_name.h"
+#include "support/full_device.h"
 #include "support/run_binary.h"
 
 namespace fs = std::filesystem;
@@ -685,15 +686,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NcsplitWriteFailure, AFullDeviceBehindALinkIsAnError)
 {
+    if (!full_device_available(NCSPLIT_BINARY))
+        GTEST_SKIP() << "no device node of the test's own: no mount namespace for it here, or wine's server outside it";
     ScratchDir dir;
     dir.write("PART.TXT", "G03 X-3500 Y500 I2000 J1500\n");
-    fs::create_symlink("/dev/full", dir.path / "FIXED.TXT");
-    const CommandRun run = run_ncsplit(dir, {"PART.TXT", "FIXED.TXT"});
+    fs::create_symlink(full_device_in(dir), dir.path / "FIXED.TXT");
+    const CommandRun run = run_with_full_device(dir, NCSPLIT_BINARY, {"PART.TXT", "FIXED.TXT"}, "");
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.err.rfind("PART.TXT:1: split into 2 arcs at 90 degrees\nncsplit: writing FIXED.TXT failed: ", 0), 0u)
         << run.err;
     EXPECT_TRUE(fs::is_symlink(dir.path / "FIXED.TXT"));
-    EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 TEST(NcsplitWriteFailure, AFileCutShortLeavesTheEarlierRepairAndNoTemporaryFile)

@@ -65,6 +65,49 @@ bool reap(PtyRun& run, int options)
     return true;
 }
 
+// Writes what of `bytes` the empty pipe `fd` takes without waiting; how much that was.
+std::size_t write_what_fits(int fd, const std::string& bytes)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::fcntl(fd, F_SETFL, flags);
+    return done;
+}
+
+// Writes the rest of `bytes` from `done` on while the child reads, until it
+// is all written or the child has closed its end. SIGPIPE is held back for
+// this thread meanwhile and one it raised is taken, so that a child that
+// ends early ends only the writing.
+void write_rest(int fd, const std::string& bytes, std::size_t done)
+{
+    if (done == bytes.size()) return;
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    sigset_t saved;
+    ::pthread_sigmask(SIG_BLOCK, &pipe_signal, &saved);
+    bool broken = false;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            broken = errno == EPIPE;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    const timespec at_once{0, 0};
+    if (broken) ::sigtimedwait(&pipe_signal, nullptr, &at_once);
+    ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+}
+
 using Clock = std::chrono::steady_clock;
 
 int remaining_ms(Clock::time_point deadline)
@@ -93,7 +136,14 @@ PtyRun pty_start(const std::filesystem::path& cwd, const char* binary, const Pty
     std::string dir = cwd.string();
 
     int input_pipe[2] = {-1, -1};
-    if (options.piped_input && ::pipe(input_pipe) != 0) throw std::runtime_error("pipe failed");
+    // The replies go into the pipe before the child starts, as far as the
+    // pipe holds them: a child that ends without reading them (a usage
+    // error) then cannot make this process write into a pipe nobody reads.
+    std::size_t piped_done = 0;
+    if (options.piped_input) {
+        if (::pipe(input_pipe) != 0) throw std::runtime_error("pipe failed");
+        piped_done = write_what_fits(input_pipe[1], *options.piped_input);
+    }
     int output_pipe[2] = {-1, -1};
     if (options.output_to_pipe && ::pipe(output_pipe) != 0) throw std::runtime_error("pipe failed");
 
@@ -134,14 +184,7 @@ PtyRun pty_start(const std::filesystem::path& cwd, const char* binary, const Pty
     }
     if (options.piped_input) {
         ::close(input_pipe[0]);
-        const std::string& bytes = *options.piped_input;
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::write(input_pipe[1], bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
+        write_rest(input_pipe[1], *options.piped_input, piped_done);
         ::close(input_pipe[1]);
     }
     return run;
