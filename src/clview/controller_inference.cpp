@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "clview/check_program.h"
+#include "clview/check_settings.h"
 #include "clview/file_comparison.h"
 #include "clview/replay.h"
 #include "record/conversion_state.h"
@@ -10,18 +11,17 @@ namespace {
 
 const char* controller_name(int controller) { return controller == controller_h33 ? "H33" : "H55"; }
 
-// The start point as the operator typed it, as far as the file tells: the
-// FROM numbers, rounded to single precision as the dialogue rounds a reply.
-void start_from_file(const ClSummary& summary, ReplaySettings& settings)
-{
-    const char* at = summary.start_text.c_str();
-    char* end = nullptr;
-    settings.start_x = std::strtof(at, &end);
-    settings.start_y = std::strtof(end + 1, &end);
-    settings.start_z = std::strtof(end + 1, &end);
-}
-
 } // namespace
+
+void start_from_file(std::string_view from, float& x, float& y, float& z)
+{
+    const std::string text(from);
+    const char* at = text.c_str();
+    char* end = nullptr;
+    x = std::strtof(at, &end);
+    y = std::strtof(end + 1, &end);
+    z = std::strtof(end + 1, &end);
+}
 
 bool check_program(const std::string& file, const ClSummary& summary, const CheckSettings& settings,
                    ProgramCheck& check, PictureDraft* draft, std::string& error, SummaryDraft* whole_summary,
@@ -51,7 +51,7 @@ bool check_program(const std::string& file, const ClSummary& summary, const Chec
         replay_settings.start_y = settings.start_y;
         replay_settings.start_z = settings.start_z;
     } else {
-        start_from_file(summary, replay_settings);
+        start_from_file(summary.start_text, replay_settings.start_x, replay_settings.start_y, replay_settings.start_z);
     }
     const auto settle = [&](ProgramCheck& c) {
         c.start_x = replay_settings.start_x;
