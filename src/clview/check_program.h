@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "clfile/cl_reader.h"
+#include "clview/check_settings.h"
 #include "clview/picture.h"
 #include "clview/replay.h"
 #include "clview/summary.h"
@@ -17,7 +18,7 @@
 
 struct CheckSettings {
     std::string program;
-    int controller; // 1 H33, 2 H55, 0: inferred from the file
+    int controller; // controller_h33, controller_h55 or controller_inferred
     bool start_given;
     float start_x, start_y, start_z; // instead of the file's FROM point
 };

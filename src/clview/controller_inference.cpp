@@ -1,10 +1,10 @@
-#include <cstdlib>
 #include <memory>
 
 #include "clview/check_program.h"
 #include "clview/check_settings.h"
 #include "clview/file_comparison.h"
 #include "clview/replay.h"
+#include "options/reply_text.h"
 #include "record/conversion_state.h"
 
 namespace {
@@ -15,12 +15,8 @@ const char* controller_name(int controller) { return controller == controller_h3
 
 void start_from_file(std::string_view from, float& x, float& y, float& z)
 {
-    const std::string text(from);
-    const char* at = text.c_str();
-    char* end = nullptr;
-    x = std::strtof(at, &end);
-    y = std::strtof(end + 1, &end);
-    z = std::strtof(end + 1, &end);
+    // The reader took the FROM: three numbers, which the reading takes.
+    read_written_start_point(from, x, y, z);
 }
 
 bool check_program(const std::string& file, const ClSummary& summary, const CheckSettings& settings,
@@ -60,7 +56,7 @@ bool check_program(const std::string& file, const ClSummary& summary, const Chec
         c.start_given = settings.start_given;
     };
 
-    if (settings.controller != 0) {
+    if (settings.controller != controller_inferred) {
         replay_settings.controller = settings.controller;
         if (!compare(check, draft, false)) return false;
         settle(check);
