@@ -8,6 +8,7 @@
 #include "clfile/statement_texts.h"
 #include "clview/statement_feed.h"
 #include "platform/files.h"
+#include "record/source_location.h"
 
 namespace {
 
@@ -187,8 +188,9 @@ Comparison run_comparison(CheckRun& run, int controller, bool stop_at_difference
         run.failed = true;
         if (run.read_whole) {
             run.outcome.end = CheckEnd::failed;
-            run.outcome.error = request.file + " changed while it was read: line " +
-                                std::to_string(comparison.fault.line) + ": " + comparison.fault.message;
+            run.outcome.error =
+                request.file + " changed while it was read: " +
+                located_message(request.file, static_cast<long>(comparison.fault.line), 1, comparison.fault.message);
         } else {
             run.outcome.end = CheckEnd::file_refused;
             run.outcome.fault = comparison.fault;
