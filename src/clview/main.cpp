@@ -17,14 +17,11 @@
 #include "clview/svg_picture.h"
 #include "clview/text_file.h"
 #include "inspect/report_text.h"
+#include "options/program_answers.h"
 #include "options/usage_words.h"
 #include "platform/arguments.h"
 #include "platform/files.h"
 #include "record/source_location.h"
-
-#ifndef NC2CL_VERSION
-#define NC2CL_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -222,17 +219,10 @@ ExitStatus run_clview(const ProgramArguments& arguments)
     Options options{};
     std::string error;
     if (!parse_options(arguments.argc(), arguments.argv.data(), &arguments.expansions, options, error)) {
-        std::fprintf(stderr, "%s\n", printable(usage_line("clview", error)).c_str());
-        return ExitStatus::usage;
+        return print_usage_error(printable(usage_line("clview", error)));
     }
-    if (options.help) {
-        std::fputs(help_text, stdout);
-        return ExitStatus::clean;
-    }
-    if (options.version) {
-        std::printf("clview %s\n", NC2CL_VERSION);
-        return ExitStatus::clean;
-    }
+    if (options.help) return print_help(help_text);
+    if (options.version) return print_version("clview");
     if (!options.svg.empty() && picture_is_an_input(options, error)) return fail(error);
     return options.program.empty() ? show_file(options) : check_file(options);
 }
