@@ -47,11 +47,19 @@ ClSummary summary_of(const std::string& path)
     return summary_end(*draft);
 }
 
+// How the check is given its program.
+enum class Given {
+    file,    // read from P.TXT
+    bytes,   // its bytes in the request: P.TXT holds another program
+    missing, // no P.TXT, no bytes
+};
+
 struct RequestCase {
     const char* name;
     int controller;
     bool summed_before; // the summary of the sound file made before the check
     bool damaged;       // the file the check reads has the fault on line 5
+    Given program;
 };
 
 class CheckRequestOf : public ::testing::TestWithParam<RequestCase> {};
@@ -66,9 +74,19 @@ TEST_P(CheckRequestOf, TellsTheFileTheCheckRead)
     if (c.damaged) dir.write("F_t.dat", damaged_file);
 
     const CheckSettings settings{c.controller, "T5", 0, 0, 0, true};
-    const CheckRequest request{path, "P.TXT", program, settings, c.summed_before ? &before : nullptr, false};
+    if (c.program != Given::missing) dir.write("P.TXT", c.program == Given::bytes ? "G1 X99\n" : program);
+    const std::string bytes = program;
+    const std::string program_path = (dir.path / "P.TXT").string();
+    const CheckRequest request{
+        path, program_path, c.program == Given::bytes ? &bytes : nullptr, settings, c.summed_before ? &before : nullptr,
+        false};
     const CheckOutcome outcome = check_program(request);
 
+    if (c.program == Given::missing) {
+        ASSERT_EQ(outcome.end, CheckEnd::program_unread);
+        EXPECT_EQ(outcome.error, "cannot open the part program " + program_path);
+        return;
+    }
     if (!c.damaged) {
         ASSERT_EQ(outcome.end, CheckEnd::made) << outcome.error;
         EXPECT_TRUE(outcome.check.matches);
@@ -93,13 +111,18 @@ TEST_P(CheckRequestOf, TellsTheFileTheCheckRead)
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, CheckRequestOf,
-    ::testing::Values(RequestCase{"sound_file_summed_up_by_the_check", controller_inferred, false, false},
-                      RequestCase{"sound_file_summed_up_before", controller_inferred, true, false},
-                      RequestCase{"sound_file_controller_given", controller_h55, false, false},
-                      RequestCase{"fault_found_by_the_check", controller_inferred, false, true},
-                      RequestCase{"fault_found_by_the_check_controller_given", controller_h33, false, true},
-                      RequestCase{"file_changed_after_its_summary", controller_inferred, true, true},
-                      RequestCase{"file_changed_after_its_summary_controller_given", controller_h55, true, true}),
+    ::testing::Values(
+        RequestCase{"sound_file_summed_up_by_the_check", controller_inferred, false, false, Given::file},
+        RequestCase{"sound_file_program_bytes_given", controller_inferred, false, false, Given::bytes},
+        RequestCase{"sound_file_program_bytes_given_controller_given", controller_h55, false, false, Given::bytes},
+        RequestCase{"sound_file_summed_up_before", controller_inferred, true, false, Given::file},
+        RequestCase{"sound_file_controller_given", controller_h55, false, false, Given::file},
+        RequestCase{"fault_found_by_the_check", controller_inferred, false, true, Given::file},
+        RequestCase{"fault_found_by_the_check_controller_given", controller_h33, false, true, Given::bytes},
+        RequestCase{"file_changed_after_its_summary", controller_inferred, true, true, Given::bytes},
+        RequestCase{"file_changed_after_its_summary_controller_given", controller_h55, true, true, Given::file},
+        RequestCase{"no_program", controller_inferred, false, false, Given::missing},
+        RequestCase{"no_program_controller_given", controller_h33, false, false, Given::missing}),
     case_name<RequestCase>);
 
 } // namespace

@@ -43,9 +43,13 @@ struct ProgramCheck {
 
 // Everything a check is made from.
 struct CheckRequest {
-    std::string file;          // the cutter-location file, read once more beside each conversion
-    std::string program;       // the part program's name, as the report gives it
-    std::string program_bytes; // the part program, read once: every conversion is of these bytes
+    std::string file;    // the cutter-location file, read once more beside each conversion
+    std::string program; // the part program's name, as the report gives it
+    // The part program read before. Null: the check reads it from
+    // `program`, once: a conversion of its own reads it as it goes, and
+    // conversions under both controllers are of the bytes read once, so that
+    // a program on a pipe or one that changes is the same for both.
+    const std::string* program_bytes;
     CheckSettings settings;
     // The file summed up before the check: the page of its picture. Null:
     // the check sums the file up in its first reading that goes to the end.
@@ -58,6 +62,9 @@ enum class CheckEnd {
     // A line of the file breaks a rule, found before any reading went to
     // the file's end: `fault` tells it, as the file's summary would.
     file_refused,
+    // The part program could not be read: `error` tells why. The file may
+    // not have been read to its end.
+    program_unread,
     // `error` tells why: the file could not be opened, or it changed while
     // it was read.
     failed,

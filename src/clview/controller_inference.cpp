@@ -8,11 +8,19 @@
 // FEDRAT; only the controller that gives the file is then converted to the
 // end, and the other only as far as it differs. The file is converted in full
 // twice only when both give it, and a third time when neither does and H55
-// comes closer. Each conversion that may be the check's draws a picture of
+// comes closer. The program is read once for all of them. Each conversion that may be the check's draws a picture of
 // its own.
 CheckOutcome check_inferring_controller(const CheckRequest& request)
 {
     CheckRun run = check_run(request);
+    std::string program_bytes;
+    if (run.program_bytes == nullptr) {
+        if (!read_part_program(request.program, program_bytes, run.outcome.error)) {
+            run.outcome.end = CheckEnd::program_unread;
+            return std::move(run.outcome);
+        }
+        run.program_bytes = &program_bytes;
+    }
     std::unique_ptr<PictureDraft> h55_picture = check_picture(request);
     Comparison h55 = run_comparison(run, controller_h55, true, h55_picture.get());
     if (run.failed) return std::move(run.outcome);

@@ -133,7 +133,7 @@ Comparison compare_with_conversion(const CheckRequest& request, const Comparison
     ReplaySettings settings{pass.controller, request.settings.start_x, request.settings.start_y,
                             request.settings.start_z, request.settings.tool};
     const bool converted =
-        replay_program(request.program, &request.program_bytes, settings, consumer, check.blocks, comparison.error);
+        replay_program(request.program, pass.program_bytes, settings, consumer, check.blocks, comparison.error);
     if (converted && reading.comparing) {
         // Every statement written matched: the file must end here.
         ClStatement statement{};
@@ -171,7 +171,7 @@ Comparison compare_with_conversion(const CheckRequest& request, const Comparison
 
 CheckRun check_run(const CheckRequest& request)
 {
-    CheckRun run{&request, nullptr, request.summary != nullptr, false, {}};
+    CheckRun run{&request, request.program_bytes, nullptr, request.summary != nullptr, false, {}};
     if (request.summary == nullptr) run.summary = std::make_unique<SummaryDraft>();
     return run;
 }
@@ -180,7 +180,8 @@ Comparison run_comparison(CheckRun& run, int controller, bool stop_at_difference
 {
     const CheckRequest& request = *run.request;
     SummaryDraft* summary = run.read_whole ? nullptr : run.summary.get();
-    Comparison comparison = compare_with_conversion(request, {controller, stop_at_difference, draft, summary});
+    Comparison comparison =
+        compare_with_conversion(request, {controller, stop_at_difference, draft, summary, run.program_bytes});
     switch (comparison.end) {
     case ReadingEnd::whole: run.read_whole = true; break;
     case ReadingEnd::stopped: break;
@@ -197,9 +198,13 @@ Comparison run_comparison(CheckRun& run, int controller, bool stop_at_difference
         }
         break;
     case ReadingEnd::unopened:
-    case ReadingEnd::unconverted:
         run.failed = true;
         run.outcome.end = CheckEnd::failed;
+        run.outcome.error = comparison.error;
+        break;
+    case ReadingEnd::unconverted:
+        run.failed = true;
+        run.outcome.end = CheckEnd::program_unread;
         run.outcome.error = comparison.error;
         break;
     }

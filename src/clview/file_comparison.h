@@ -15,8 +15,9 @@ struct ComparisonPass {
     // Only whether the file matches counts: the conversion stops at the
     // first difference, and the reading there, its picture unfinished.
     bool stop_at_difference;
-    PictureDraft* draft;   // begun: the file is drawn to its end, marked by the conversion
-    SummaryDraft* summary; // the file is summed up in the same reading
+    PictureDraft* draft;              // begun: the file is drawn to its end, marked by the conversion
+    SummaryDraft* summary;            // the file is summed up in the same reading
+    const std::string* program_bytes; // null: the program is read from its name
 };
 
 enum class ReadingEnd {
@@ -36,11 +37,12 @@ struct Comparison {
 
 Comparison compare_with_conversion(const CheckRequest& request, const ComparisonPass& pass);
 
-// A check as its readings go: the summary it makes, and whether a reading
+// A check as its readings go: the program's bytes, when they were read, the summary it makes, and whether a reading
 // went to the file's end, after which a fault in a reading means that the
 // file changed while it was read.
 struct CheckRun {
     const CheckRequest* request;
+    const std::string* program_bytes;      // the request's, or those read for the check
     std::unique_ptr<SummaryDraft> summary; // while the check sums the file up
     bool read_whole;
     bool failed; // `outcome` tells why

@@ -187,21 +187,20 @@ ExitStatus check_file(const Options& options)
         if (!summarise_file(options.file, summary, error, excerpt)) return fail(error, excerpt);
         summed = true;
     }
-    CheckRequest request{options.file, options.program,     {}, check_settings(options, summary),
-                         nullptr,      !options.svg.empty()};
-    if (!read_part_program(options.program, request.program_bytes, error)) {
-        if (!summed && !summarise_file(options.file, summary, error, excerpt)) return fail(error, excerpt);
-        print_summary(stdout, options.file, summary);
-        return fail(error);
-    }
-    if (summed) {
-        print_summary(stdout, options.file, summary);
-        request.summary = &summary;
-    }
+    if (summed) print_summary(stdout, options.file, summary);
+    const CheckRequest request{
+        options.file,        options.program, nullptr, check_settings(options, summary), summed ? &summary : nullptr,
+        !options.svg.empty()};
     CheckOutcome outcome = check_program(request);
     if (outcome.end == CheckEnd::file_refused)
         return fail(read_error_text(options.file, outcome.fault), outcome.fault.excerpt);
-    if (outcome.end == CheckEnd::failed) return fail(outcome.error);
+    // Without its program the check may have stopped before the file's end:
+    // the file's summary is then made in a reading of its own.
+    if (outcome.end == CheckEnd::program_unread && !summed) {
+        if (!summarise_file(options.file, summary, error, excerpt)) return fail(error, excerpt);
+        print_summary(stdout, options.file, summary);
+    }
+    if (outcome.end != CheckEnd::made) return fail(outcome.error);
     if (!summed) {
         summary = std::move(outcome.summary);
         print_summary(stdout, options.file, summary);
