@@ -223,6 +223,15 @@ ExitStatus run_clview(const ProgramArguments& arguments)
     if (options.help) return print_help(help_text);
     if (options.version) return print_version("clview");
     if (!options.svg.empty() && picture_is_an_input(options, error)) return fail(error);
+    // A pipe is there to be read once; a check and a picture read the file
+    // again, and would wait for ever at the second reading, or take an empty
+    // pipe for an empty file.
+    const bool read_again = !options.program.empty() || !options.svg.empty();
+    if (read_again && platform_file_kind(options.file.c_str(), NameSource::command_line) == FileKind::other) {
+        return fail(options.file +
+                    " is a pipe, which is read only once: --program and --svg read the file more than once; save it "
+                    "to a file first");
+    }
     return options.program.empty() ? show_file(options) : check_file(options);
 }
 
