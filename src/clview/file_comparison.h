@@ -37,9 +37,9 @@ struct Comparison {
 
 Comparison compare_with_conversion(const CheckRequest& request, const ComparisonPass& pass);
 
-// A check as its readings go: the program's bytes, when they were read, the summary it makes, and whether a reading
-// went to the file's end, after which a fault in a reading means that the
-// file changed while it was read.
+// A check as its readings go: the program's bytes, when they were read; the
+// summary it makes; and whether a reading went to the file's end, after
+// which a fault in a reading means that the file changed while it was read.
 struct CheckRun {
     const CheckRequest* request;
     const std::string* program_bytes;      // the request's, or those read for the check

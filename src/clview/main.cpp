@@ -186,11 +186,14 @@ ExitStatus check_file(const Options& options)
     if (!options.svg.empty() || !summarise_head(options.file, summary)) {
         if (!summarise_file(options.file, summary, error, excerpt)) return fail(error, excerpt);
         summed = true;
+        print_summary(stdout, options.file, summary);
     }
-    if (summed) print_summary(stdout, options.file, summary);
-    const CheckRequest request{
-        options.file,        options.program, nullptr, check_settings(options, summary), summed ? &summary : nullptr,
-        !options.svg.empty()};
+    const CheckRequest request{.file = options.file,
+                               .program = options.program,
+                               .program_bytes = nullptr,
+                               .settings = check_settings(options, summary),
+                               .summary = summed ? &summary : nullptr,
+                               .picture = !options.svg.empty()};
     CheckOutcome outcome = check_program(request);
     if (outcome.end == CheckEnd::file_refused)
         return fail(read_error_text(options.file, outcome.fault), outcome.fault.excerpt);
