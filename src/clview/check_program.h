@@ -5,22 +5,17 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "clfile/cl_reader.h"
+#include "clview/check_settings.h"
 #include "clview/picture.h"
 #include "clview/replay.h"
 #include "clview/summary.h"
 #include "inspect/arc_check.h"
 #include "inspect/dialect.h"
-
-struct CheckSettings {
-    std::string program;
-    int controller; // 1 H33, 2 H55, 0: inferred from the file
-    bool start_given;
-    float start_x, start_y, start_z; // instead of the file's FROM point
-};
 
 struct BlockReport {
     ReplayedBlock block;
@@ -46,13 +41,51 @@ struct ProgramCheck {
     DialectVerdict dialect;
 };
 
-// Checks the file at `file` against its part program: the file is read
-// once more beside each conversion, a statement at a time. `summary` gives
-// the tool and the start point; it may be the file's first three statements
-// alone when `whole_summary` is given: the file is then summed up in full
-// there by the first conversion that reads it to its end, and `summed_up`
-// tells whether one did, without a fault. With `draft` begun, the file's
-// picture is drawn in the same pass, marked by the conversion.
-bool check_program(const std::string& file, const ClSummary& summary, const CheckSettings& settings,
-                   ProgramCheck& check, PictureDraft* draft, std::string& error, SummaryDraft* whole_summary = nullptr,
-                   bool* summed_up = nullptr);
+// Everything a check is made from.
+struct CheckRequest {
+    std::string file;    // the cutter-location file, read once more beside each conversion
+    std::string program; // the part program's name, as the report gives it
+    // The part program read before. Null: the check reads it from
+    // `program`, once: a conversion of its own reads it as it goes, and
+    // conversions under both controllers are of the bytes read once, so that
+    // a program on a pipe or one that changes is the same for both.
+    const std::string* program_bytes;
+    CheckSettings settings;
+    // The file summed up before the check: the page of its picture. Null:
+    // the check sums the file up in its first reading that goes to the end.
+    const ClSummary* summary;
+    bool picture; // the file drawn in the check's reading, marked by the conversion (needs `summary`)
+};
+
+enum class CheckEnd {
+    made,
+    // A line of the file breaks a rule, found before any reading went to
+    // the file's end: `fault` tells it, as the file's summary would.
+    file_refused,
+    // The part program could not be read: `error` tells why. The file may
+    // not have been read to its end.
+    program_unread,
+    // `error` tells why: the file could not be opened, or it changed while
+    // it was read.
+    failed,
+};
+
+struct CheckOutcome {
+    CheckEnd end;
+    std::string error;
+    ClReadError fault;
+    ProgramCheck check;
+    ClSummary summary;                     // the file summed up by the check, when the request brought none
+    std::unique_ptr<PictureDraft> picture; // the file drawn, when the request asked for it
+};
+
+// The check, under the controller the settings give or with the controller
+// inferred from the file.
+CheckOutcome check_program(const CheckRequest& request);
+
+// The file compared with the conversion under `controller`.
+CheckOutcome check_with_controller(const CheckRequest& request, int controller);
+
+// The file compared with the conversions under both controllers: the one that
+// gives it, or else comes closer, is the check's.
+CheckOutcome check_inferring_controller(const CheckRequest& request);

@@ -8,6 +8,7 @@
 #include "clfile/statement_texts.h"
 #include "clview/statement_feed.h"
 #include "platform/files.h"
+#include "record/source_location.h"
 
 namespace {
 
@@ -108,56 +109,127 @@ bool take_piece(void* context, const ReplayedBlock* block, const std::vector<std
 
 } // namespace
 
-bool compare_with_conversion(const std::string& file, const ReplaySettings& settings, ProgramCheck& check,
-                             PictureDraft* draft, bool stop_at_difference, const std::string& program,
-                             const std::string* program_bytes, std::string& error, SummaryDraft* summary,
-                             bool* summed_up)
+Comparison compare_with_conversion(const CheckRequest& request, const ComparisonPass& pass)
 {
-    if (summed_up != nullptr) *summed_up = false;
-    std::FILE* in = platform_open_for_reading(file.c_str(), NameSource::command_line);
+    Comparison comparison{};
+    comparison.end = ReadingEnd::stopped;
+    ProgramCheck& check = comparison.check;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(
+        platform_open_for_reading(request.file.c_str(), NameSource::command_line), std::fclose);
     if (in == nullptr) {
-        error = "cannot open " + file;
-        return false;
+        comparison.end = ReadingEnd::unopened;
+        comparison.error = "cannot open " + request.file;
+        return comparison;
     }
-    // The reader and the feed are large: they live on the heap.
+    // The reader and the feed are large: they live on the heap. The feed
+    // goes first, its thread stopped, then the reader, then the file.
     auto reader = std::make_unique<ClReader>();
-    cl_reader_attach(*reader, in);
-    if (summary != nullptr) summary_begin(*summary);
+    cl_reader_attach(*reader, in.get());
+    if (pass.summary != nullptr) summary_begin(*pass.summary);
     auto feed = std::make_unique<StatementFeed>();
-    feed_start(*feed, *reader, summary);
-    CheckPass pass{&check, feed.get(), {}, draft, stop_at_difference, true, false, {}};
-    const ReplayConsumer consumer{&pass, take_piece};
-    bool converted = replay_program(program, program_bytes, settings, consumer, check.blocks, error);
-    if (converted && pass.comparing) {
+    feed_start(*feed, *reader, pass.summary);
+    CheckPass reading{&check, feed.get(), {}, pass.draft, pass.stop_at_difference, true, false, {}};
+    const ReplayConsumer consumer{&reading, take_piece};
+    ReplaySettings settings{pass.controller, request.settings.start_x, request.settings.start_y,
+                            request.settings.start_z, request.settings.tool};
+    const bool converted =
+        replay_program(request.program, pass.program_bytes, settings, consumer, check.blocks, comparison.error);
+    if (converted && reading.comparing) {
         // Every statement written matched: the file must end here.
         ClStatement statement{};
-        const ClNext next = read_next(pass, statement);
-        if (next == ClNext::error) pass.file_failed = true;
+        const ClNext next = read_next(reading, statement);
+        if (next == ClNext::error) reading.file_failed = true;
+        if (next == ClNext::end) comparison.end = ReadingEnd::whole;
         if (next == ClNext::statement) {
-            pass.comparing = false;
+            reading.comparing = false;
             check.file_has_line = true;
-            check.file_line = pass.line;
-            draw(pass, statement, {false, false});
+            check.file_line = reading.line;
+            draw(reading, statement, {false, false});
         }
     }
-    check.matches = converted && pass.comparing && !pass.file_failed;
+    check.matches = converted && reading.comparing && !reading.file_failed;
     // A conversion stopped at its difference leaves the picture unfinished:
     // it is not wanted.
-    const bool whole = pass.comparing || !stop_at_difference;
-    if (converted && (draft != nullptr || summary != nullptr) && whole) {
+    const bool whole = reading.comparing || !pass.stop_at_difference;
+    if (converted && (pass.draft != nullptr || pass.summary != nullptr) && whole && !reading.file_failed &&
+        comparison.end != ReadingEnd::whole) {
         ClStatement statement{};
         ClNext next = ClNext::statement;
-        while ((next = read_next(pass, statement)) == ClNext::statement) draw(pass, statement, {false, false});
-        if (next == ClNext::error) pass.file_failed = true;
-        // Read to its end without a fault: the summary is the file's.
-        if (summed_up != nullptr) *summed_up = summary != nullptr && next == ClNext::end && !pass.file_failed;
+        while ((next = read_next(reading, statement)) == ClNext::statement) draw(reading, statement, {false, false});
+        if (next == ClNext::error) reading.file_failed = true;
+        if (next == ClNext::end) comparison.end = ReadingEnd::whole;
     }
     feed_stop(*feed);
-    std::fclose(in);
-    if (converted && pass.file_failed) {
-        error = file + " changed while it was read: line " + std::to_string(pass.read_error.line) + ": " +
-                pass.read_error.message;
-        return false;
+    if (!converted) {
+        comparison.end = ReadingEnd::unconverted;
+    } else if (reading.file_failed) {
+        comparison.end = ReadingEnd::fault;
+        comparison.fault = reading.read_error;
     }
-    return converted;
+    return comparison;
+}
+
+CheckRun check_run(const CheckRequest& request)
+{
+    CheckRun run{&request, request.program_bytes, nullptr, request.summary != nullptr, false, {}};
+    if (request.summary == nullptr) run.summary = std::make_unique<SummaryDraft>();
+    return run;
+}
+
+Comparison run_comparison(CheckRun& run, int controller, bool stop_at_difference, PictureDraft* draft)
+{
+    const CheckRequest& request = *run.request;
+    SummaryDraft* summary = run.read_whole ? nullptr : run.summary.get();
+    Comparison comparison =
+        compare_with_conversion(request, {controller, stop_at_difference, draft, summary, run.program_bytes});
+    switch (comparison.end) {
+    case ReadingEnd::whole: run.read_whole = true; break;
+    case ReadingEnd::stopped: break;
+    case ReadingEnd::fault:
+        run.failed = true;
+        if (run.read_whole) {
+            run.outcome.end = CheckEnd::failed;
+            run.outcome.error =
+                request.file + " changed while it was read: " +
+                located_message(request.file, static_cast<long>(comparison.fault.line), 1, comparison.fault.message);
+        } else {
+            run.outcome.end = CheckEnd::file_refused;
+            run.outcome.fault = comparison.fault;
+        }
+        break;
+    case ReadingEnd::unopened:
+        run.failed = true;
+        run.outcome.end = CheckEnd::failed;
+        run.outcome.error = comparison.error;
+        break;
+    case ReadingEnd::unconverted:
+        run.failed = true;
+        run.outcome.end = CheckEnd::program_unread;
+        run.outcome.error = comparison.error;
+        break;
+    }
+    return comparison;
+}
+
+std::unique_ptr<PictureDraft> check_picture(const CheckRequest& request)
+{
+    if (!request.picture || request.summary == nullptr) return nullptr;
+    auto draft = std::make_unique<PictureDraft>();
+    picture_begin(*draft, request.file, *request.summary, true);
+    return draft;
+}
+
+CheckOutcome check_made(CheckRun& run, ProgramCheck check, std::unique_ptr<PictureDraft> picture)
+{
+    const CheckSettings& settings = run.request->settings;
+    CheckOutcome& outcome = run.outcome;
+    outcome.end = CheckEnd::made;
+    outcome.check = std::move(check);
+    outcome.check.start_x = settings.start_x;
+    outcome.check.start_y = settings.start_y;
+    outcome.check.start_z = settings.start_z;
+    outcome.check.start_given = settings.start_given;
+    if (run.summary != nullptr) outcome.summary = summary_end(*run.summary);
+    outcome.picture = std::move(picture);
+    return std::move(outcome);
 }

@@ -10,20 +10,18 @@
 #include "clfile/cl_reader.h"
 #include "clview/check_program.h"
 #include "clview/check_report.h"
+#include "clview/check_settings.h"
 #include "clview/options.h"
 #include "clview/picture.h"
 #include "clview/summary.h"
 #include "clview/svg_picture.h"
 #include "clview/text_file.h"
 #include "inspect/report_text.h"
+#include "options/program_answers.h"
 #include "options/usage_words.h"
 #include "platform/arguments.h"
 #include "platform/files.h"
 #include "record/source_location.h"
-
-#ifndef NC2CL_VERSION
-#define NC2CL_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -104,31 +102,6 @@ bool summarise_head(const std::string& name, ClSummary& summary)
     return read == 3;
 }
 
-// A check without a picture sums the file up in the reading beside its
-// conversion: the file is read once. Whatever goes wrong there is told as
-// the summary and the check, each in its own reading, tell it.
-bool check_in_one_reading(const Options& options, ExitStatus& status)
-{
-    ClSummary head{};
-    if (!summarise_head(options.file, head)) return false;
-    CheckSettings settings{options.program, options.controller, options.start_given,
-                           options.start_x, options.start_y,    options.start_z};
-    auto check = std::make_unique<ProgramCheck>();
-    auto draft = std::make_unique<SummaryDraft>();
-    std::string error;
-    bool summed_up = false;
-    if (!check_program(options.file, head, settings, *check, nullptr, error, draft.get(), &summed_up) || !summed_up) {
-        return false;
-    }
-    const ClSummary& summary = summary_end(*draft);
-    print_summary(stdout, options.file, summary);
-    std::size_t statements = 0;
-    for (std::size_t n : summary.count) statements += n;
-    print_check(stdout, options.program, statements, *check);
-    status = check_found_something(*check) ? ExitStatus::findings : ExitStatus::clean;
-    return true;
-}
-
 // The picture of a file no program was checked against, from one more reading.
 bool draw_file(const std::string& name, PictureDraft& draft, std::string& error)
 {
@@ -166,60 +139,103 @@ bool picture_is_an_input(const Options& options, std::string& error)
     return false;
 }
 
+// The settings of the check: the options', and where they give none, the
+// file's tool and FROM.
+CheckSettings check_settings(const Options& options, const ClSummary& summary)
+{
+    CheckSettings settings{options.controller, summary.tool,    options.start_x,
+                           options.start_y,    options.start_z, options.start_given};
+    if (!options.start_given) start_from_file(summary.start_text, settings.start_x, settings.start_y, settings.start_z);
+    return settings;
+}
+
+// The picture of the file, marked by the check when there was one.
+ExitStatus write_picture(const Options& options, PictureDraft& draft, ExitStatus status)
+{
+    std::string error;
+    picture_finish(draft);
+    if (!write_text_file(options.svg, svg_document(draft.picture), error)) return fail(error);
+    std::printf("\nPicture written to %s\n", printable(options.svg).c_str());
+    return status;
+}
+
+// The summary of a file no program is checked against, and its picture.
+ExitStatus show_file(const Options& options)
+{
+    ClSummary summary{};
+    std::string error, excerpt;
+    if (!summarise_file(options.file, summary, error, excerpt)) return fail(error, excerpt);
+    print_summary(stdout, options.file, summary);
+    if (options.svg.empty()) return ExitStatus::clean;
+    auto draft = std::make_unique<PictureDraft>();
+    picture_begin(*draft, options.file, summary, false);
+    if (!draw_file(options.file, *draft, error)) return fail(error);
+    return write_picture(options, *draft, ExitStatus::clean);
+}
+
+// The summary of a file and its check against the part program. Without a
+// picture the check sums the file up in its own reading, from the tool and
+// start point of the file's first three statements; a picture needs the
+// page the whole summary gives, which is made first. Whatever is wrong with
+// the file is told as its summary tells it, before anything of the program.
+ExitStatus check_file(const Options& options)
+{
+    std::string error, excerpt;
+    ClSummary summary{};
+    bool summed = false;
+    if (!options.svg.empty() || !summarise_head(options.file, summary)) {
+        if (!summarise_file(options.file, summary, error, excerpt)) return fail(error, excerpt);
+        summed = true;
+        print_summary(stdout, options.file, summary);
+    }
+    const CheckRequest request{.file = options.file,
+                               .program = options.program,
+                               .program_bytes = nullptr,
+                               .settings = check_settings(options, summary),
+                               .summary = summed ? &summary : nullptr,
+                               .picture = !options.svg.empty()};
+    CheckOutcome outcome = check_program(request);
+    if (outcome.end == CheckEnd::file_refused)
+        return fail(read_error_text(options.file, outcome.fault), outcome.fault.excerpt);
+    // Without its program the check may have stopped before the file's end:
+    // the file's summary is then made in a reading of its own.
+    if (outcome.end == CheckEnd::program_unread && !summed) {
+        if (!summarise_file(options.file, summary, error, excerpt)) return fail(error, excerpt);
+        print_summary(stdout, options.file, summary);
+    }
+    if (outcome.end != CheckEnd::made) return fail(outcome.error);
+    if (!summed) {
+        summary = std::move(outcome.summary);
+        print_summary(stdout, options.file, summary);
+    }
+    const ProgramCheck& check = outcome.check;
+    print_check(stdout, options.program, statement_count(summary), check);
+    const ExitStatus status = check_found_something(check) ? ExitStatus::findings : ExitStatus::clean;
+    if (outcome.picture == nullptr) return status;
+    picture_note_check(outcome.picture->picture, options.program, check);
+    return write_picture(options, *outcome.picture, status);
+}
+
 ExitStatus run_clview(const ProgramArguments& arguments)
 {
     Options options{};
     std::string error;
     if (!parse_options(arguments.argc(), arguments.argv.data(), &arguments.expansions, options, error)) {
-        std::fprintf(stderr, "%s\n", printable(usage_line("clview", error)).c_str());
-        return ExitStatus::usage;
+        return print_usage_error(printable(usage_line("clview", error)));
     }
-    if (options.help) {
-        std::fputs(help_text, stdout);
-        return ExitStatus::clean;
-    }
-    if (options.version) {
-        std::printf("clview %s\n", NC2CL_VERSION);
-        return ExitStatus::clean;
-    }
-
+    if (options.help) return print_help(help_text);
+    if (options.version) return print_version("clview");
     if (!options.svg.empty() && picture_is_an_input(options, error)) return fail(error);
-    ExitStatus checked = ExitStatus::clean;
-    if (!options.program.empty() && options.svg.empty() && check_in_one_reading(options, checked)) return checked;
-
-    ClSummary summary{};
-    std::string excerpt;
-    if (!summarise_file(options.file, summary, error, excerpt)) return fail(error, excerpt);
-    print_summary(stdout, options.file, summary);
-    std::size_t statements = 0;
-    for (std::size_t n : summary.count) statements += n;
-
-    // The picture is drawn in the check's own pass over the file, or in one of its own.
-    std::unique_ptr<PictureDraft> draft;
-    if (!options.svg.empty()) {
-        draft = std::make_unique<PictureDraft>();
-        picture_begin(*draft, options.file, summary, !options.program.empty());
+    // A pipe is there to be read once; a check and a picture read the file
+    // again, and would wait for ever at the second reading, or take an empty
+    // pipe for an empty file.
+    const bool read_again = !options.program.empty() || !options.svg.empty();
+    if (read_again && platform_file_kind(options.file.c_str(), NameSource::command_line) == FileKind::other) {
+        return fail(options.file +
+                    " is a pipe, which is read only once: --program and --svg read the file more than once; save it "
+                    "to a file first");
     }
-
-    ExitStatus status = ExitStatus::clean;
-    if (!options.program.empty()) {
-        CheckSettings settings{options.program, options.controller, options.start_given,
-                               options.start_x, options.start_y,    options.start_z};
-        auto check = std::make_unique<ProgramCheck>();
-        if (!check_program(options.file, summary, settings, *check, draft.get(), error)) return fail(error);
-        print_check(stdout, options.program, statements, *check);
-        if (check_found_something(*check)) status = ExitStatus::findings;
-        if (draft) picture_note_check(draft->picture, options.program, *check);
-    } else if (draft && !draw_file(options.file, *draft, error)) {
-        return fail(error);
-    }
-
-    if (draft) {
-        picture_finish(*draft);
-        if (!write_text_file(options.svg, svg_document(draft->picture), error)) return fail(error);
-        std::printf("\nPicture written to %s\n", printable(options.svg).c_str());
-    }
-    return status;
+    return options.program.empty() ? show_file(options) : check_file(options);
 }
 
 } // namespace

@@ -103,6 +103,7 @@ bool parse_options(int argc, const char* const* argv, const OperandExpansions* e
                    std::string& error)
 {
     options = Options{};
+    options.controller = controller_inferred;
     ArgumentCursor cursor = argument_cursor(argc, argv, expansions);
     for (Argument arg = next_argument(cursor, options_table); arg.kind != ArgumentKind::end;
          arg = next_argument(cursor, options_table)) {
@@ -148,7 +149,7 @@ bool parse_options(int argc, const char* const* argv, const OperandExpansions* e
         error = "no cutter-location file named";
         return false;
     }
-    if (options.program.empty() && (options.controller != 0 || options.start_given)) {
+    if (options.program.empty() && (options.controller != controller_inferred || options.start_given)) {
         error = "--controller and --start belong to --program";
         return false;
     }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "clview/check_settings.h"
 #include "options/option_table.h"
 
 struct Options {
@@ -11,7 +12,7 @@ struct Options {
     std::string file;    // the cutter-location file
     std::string program; // --program: the part program it was converted from
     std::string svg;     // --svg: where the picture goes
-    int controller;      // --controller H33|H55|1|2; 0 when it is to be inferred
+    int controller;      // --controller H33|H55|1|2; controller_inferred without it
     bool start_given;    // --start x,y,z
     float start_x, start_y, start_z;
 };

@@ -134,3 +134,5 @@ void feed_stop(StatementFeed& feed)
     feed.thread.join();
     feed.ahead = false;
 }
+
+StatementFeed::~StatementFeed() { feed_stop(*this); }

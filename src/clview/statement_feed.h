@@ -45,6 +45,13 @@ struct StatementFeed {
     std::mutex lock;
     std::condition_variable batch_filled, batch_free;
     std::thread thread;
+
+    StatementFeed() = default;
+    StatementFeed(const StatementFeed&) = delete;
+    StatementFeed& operator=(const StatementFeed&) = delete;
+    // Stops the reading thread, as feed_stop does: a check that leaves early
+    // does not leave it running over a file about to close.
+    ~StatementFeed();
 };
 
 // Starts handing on the statements of the file attached to `reader`.
@@ -55,5 +62,6 @@ void feed_start(StatementFeed& feed, ClReader& reader, SummaryDraft* summary);
 ClNext feed_next(StatementFeed& feed, ClStatement& statement, std::string_view& text, ClReadError& error);
 
 // No more statements are wanted: the reading thread ends. The summary is
-// then the check's again.
+// then the check's again. Called again, or on a feed without a thread, it
+// does nothing.
 void feed_stop(StatementFeed& feed);

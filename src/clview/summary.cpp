@@ -137,11 +137,17 @@ void summary_take(SummaryDraft& draft, const ClStatement& statement, std::string
     }
 }
 
+std::size_t statement_count(const ClSummary& summary)
+{
+    std::size_t statements = 0;
+    for (std::size_t n : summary.count) statements += n;
+    return statements;
+}
+
 void print_summary(std::FILE* out, const std::string& name, const ClSummary& s)
 {
     const auto count = [&s](ClKind kind) { return std::to_string(s.count[static_cast<int>(kind)]); };
-    std::size_t statements = 0;
-    for (std::size_t n : s.count) statements += n;
+    const std::size_t statements = statement_count(s);
 
     std::string feeds;
     for (std::size_t i = 0; i < s.feeds.size() && i < listed_feeds; ++i) feeds += (i == 0 ? "" : ", ") + s.feeds[i];

@@ -52,4 +52,7 @@ void summary_take(SummaryDraft& draft, const ClStatement& statement, std::string
 // The summary of the statements taken: the moves still waiting measured.
 const ClSummary& summary_end(SummaryDraft& draft);
 
+// The statements of the file, of every kind.
+std::size_t statement_count(const ClSummary& summary);
+
 void print_summary(std::FILE* out, const std::string& name, const ClSummary& summary);

@@ -10,21 +10,14 @@
 #include "driver/batch_run.h"
 #include "driver/command_line.h"
 #include "driver/run_conversion.h"
+#include "options/program_answers.h"
 #include "platform/arguments.h"
 #include "platform/file_replacement.h"
 #include "platform/terminal.h"
 
-#ifndef NC2CL_VERSION
-#define NC2CL_VERSION "unknown"
-#endif
-
 namespace {
 
-ExitStatus usage_error(const CommandLine& line)
-{
-    std::fprintf(stderr, "%s\n", line.error.c_str());
-    return ExitStatus::usage;
-}
+ExitStatus usage_error(const CommandLine& line) { return print_usage_error(line.error); }
 
 // Files without options: the answers asked once, every file converted with
 // them, and a key awaited before the window closes. Without a terminal to
@@ -55,8 +48,8 @@ ExitStatus run_form(const CommandLine& line)
         FileReplacement output;
         return run_conversion(*state, stdin, stdout, system_run_actions(output));
     }
-    case CommandForm::help: std::fputs(usage_text(), stdout); return ExitStatus::clean;
-    case CommandForm::version: std::printf("nc2cl %s\n", NC2CL_VERSION); return ExitStatus::clean;
+    case CommandForm::help: return print_help(usage_text());
+    case CommandForm::version: return print_version("nc2cl");
     case CommandForm::usage_error: return usage_error(line);
     case CommandForm::convert_files: return run_batch(line);
     case CommandForm::files_to_ask_for: return ask_and_convert(line);

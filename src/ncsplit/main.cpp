@@ -10,12 +10,9 @@
 #include "ncsplit/options.h"
 #include "ncsplit/repair.h"
 #include "ncsplit/report.h"
+#include "options/program_answers.h"
 #include "options/usage_words.h"
 #include "platform/arguments.h"
-
-#ifndef NC2CL_VERSION
-#define NC2CL_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -31,17 +28,10 @@ ExitStatus run_ncsplit(const ProgramArguments& arguments)
     SplitOptions options;
     std::string error;
     if (!parse_split_options(arguments.argc(), arguments.argv.data(), &arguments.expansions, options, error)) {
-        std::fprintf(stderr, "%s\n", printable(usage_line("ncsplit", error)).c_str());
-        return ExitStatus::usage;
+        return print_usage_error(printable(usage_line("ncsplit", error)));
     }
-    if (options.help) {
-        std::fputs(split_help_text, stdout);
-        return std::fflush(stdout) == 0 ? ExitStatus::clean : ExitStatus::failed;
-    }
-    if (options.version) {
-        std::printf("ncsplit %s\n", NC2CL_VERSION);
-        return std::fflush(stdout) == 0 ? ExitStatus::clean : ExitStatus::failed;
-    }
+    if (options.help) return print_help(split_help_text);
+    if (options.version) return print_version("ncsplit");
     if (!options.fixed.empty() && same_file(options.program, options.fixed)) {
         return fail(options.fixed + " is the part program itself; the repair goes to another file");
     }

@@ -1,6 +1,7 @@
 #include "options/reply_text.h"
 
 #include <cstddef>
+#include <limits>
 
 #include "record/console_input.h"
 #include "record/conversion_state.h"
@@ -14,31 +15,53 @@ bool is_one_reply_word(std::string_view text)
     return true;
 }
 
-bool read_reply_coordinate(std::string_view text, float& value)
+namespace {
+
+// A coordinate as the dialogue reads a typed one; with `beyond_to_infinity`
+// a number beyond single precision is the infinity it rounds to instead of
+// refused.
+bool read_coordinate(std::string_view text, bool beyond_to_infinity, float& value)
 {
     if (!is_one_reply_word(text)) return false;
     ConsoleInput in{};
     console_input_attach_text(in, text);
     float read = 0;
-    if (read_reply_float(in, read) != ReplyNumber::taken) return false;
+    const ReplyNumber number = read_reply_float(in, read);
+    if (number == ReplyNumber::out_of_range && beyond_to_infinity) {
+        constexpr float infinity = std::numeric_limits<float>::infinity();
+        read = text.front() == '-' ? -infinity : infinity;
+    } else if (number != ReplyNumber::taken) {
+        return false;
+    }
     if (!reply_ends_here(in)) return false; // text after the number
     value = read;
     return true;
 }
 
-bool read_start_point(std::string_view text, float& x, float& y, float& z)
+bool read_point(std::string_view text, bool beyond_to_infinity, float& x, float& y, float& z)
 {
     float read[3] = {};
     for (int i = 0; i < 3; ++i) {
         const std::size_t comma = i < 2 ? text.find(',') : std::string_view::npos;
         if (i < 2 && comma == std::string_view::npos) return false;
-        if (!read_reply_coordinate(text.substr(0, comma), read[i])) return false;
+        if (!read_coordinate(text.substr(0, comma), beyond_to_infinity, read[i])) return false;
         text = i < 2 ? text.substr(comma + 1) : std::string_view();
     }
     x = read[0];
     y = read[1];
     z = read[2];
     return true;
+}
+
+} // namespace
+
+bool read_reply_coordinate(std::string_view text, float& value) { return read_coordinate(text, false, value); }
+
+bool read_start_point(std::string_view text, float& x, float& y, float& z) { return read_point(text, false, x, y, z); }
+
+bool read_written_start_point(std::string_view text, float& x, float& y, float& z)
+{
+    return read_point(text, true, x, y, z);
 }
 
 bool read_controller_reply(std::string_view text, int& controller)

@@ -16,6 +16,12 @@ bool read_reply_coordinate(std::string_view text, float& value);
 // unless all three are read.
 bool read_start_point(std::string_view text, float& x, float& y, float& z);
 
+// X,Y,Z of a point written down (a FROM of a file) read as the dialogue
+// would have read it typed, except that a number beyond single precision,
+// which the dialogue refuses, stands as the infinity it rounds to: no
+// conversion wrote such a FROM, and a check shows the file parting there.
+bool read_written_start_point(std::string_view text, float& x, float& y, float& z);
+
 // A controller as the menu names it (H33, H55, in either case) or as the
 // dialogue takes it (1, 2): `controller` is set to its code unless it is none.
 bool read_controller_reply(std::string_view text, int& controller);
