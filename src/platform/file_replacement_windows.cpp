@@ -167,15 +167,19 @@ ReplacementStart platform_begin_replacement(const std::string& name, NameSource 
         errno = ENOENT;
         return ReplacementStart::target_unwritable;
     }
+    // NUL, AUX.TXT, COM1.svg open a device, not a file, in any folder: the
+    // output would vanish or wait for a line, so it is refused as an input
+    // of such a name is, by the name given and by the one a link leads to.
+    if (names_a_windows_device(wide)) {
+        errno = EACCES;
+        return ReplacementStart::device_name;
+    }
     // A link is followed: the file it leads to is replaced, the link stays.
     if (!follow_link(wide, source, replacement.target)) {
         errno = ENOENT;
         return ReplacementStart::link_unfollowed;
     }
     if (replacement.target != name) wide = wide_name(replacement.target.c_str(), source);
-    // NUL, AUX.TXT, COM1.svg open a device, not a file, in any folder: the
-    // output would vanish or wait for a line, so it is refused as an input
-    // of such a name is.
     if (names_a_windows_device(wide)) {
         errno = EACCES;
         return ReplacementStart::device_name;
@@ -197,13 +201,9 @@ ReplacementStart platform_begin_replacement(const std::string& name, NameSource 
     if (probe != INVALID_HANDLE_VALUE) {
         const DWORD type = GetFileType(probe);
         CloseHandle(probe);
-        if (type == FILE_TYPE_CHAR || type == FILE_TYPE_UNKNOWN) {
-            // A device by another spelling (\\.\COM1): refused as by its name.
-            errno = EACCES;
-            return ReplacementStart::device_name;
-        }
         if (type != FILE_TYPE_DISK) {
-            // A pipe cannot be replaced by a rename: its reader takes the bytes as they come.
+            // A pipe or a device by another spelling cannot be replaced by a
+            // rename: its reader takes the bytes as they come.
             replacement.file = _wfopen(wide.c_str(), L"wb");
             return replacement.file != nullptr ? ReplacementStart::begun : ReplacementStart::target_unwritable;
         }
