@@ -264,6 +264,11 @@ TEST(OutputsThatAreOneFile, TwoDirectoriesOfOneNameAreNone)
 
 // --- The temporary file is its owner's alone until it gets its permissions -----------
 
+// A sanitizer build's leak check cannot run under a tracer: off for the
+// traced program (elsewhere the setting is ignored).
+const char* const no_leak_check_under_trace = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"; "
+                                              "export ASAN_OPTIONS; ";
+
 // Why strace cannot run a program here, or empty when it can.
 std::string why_no_strace()
 {
@@ -313,7 +318,8 @@ TEST_P(TemporaryFile, IsMadeReadableByItsOwnerAlone)
             dir.write(c.output, earlier_file);
             fs::permissions(dir.path / c.output, static_cast<fs::perms>(0600));
         }
-        std::string command = "umask 022 && exec /usr/bin/strace -f -o /dev/null -e trace=fchmod "
+        std::string command = std::string(no_leak_check_under_trace) +
+                              "umask 022 && exec /usr/bin/strace -f -o /dev/null -e trace=fchmod "
                               "-e inject=fchmod:error=EPERM";
         for (const std::string& word : command_words(c.binary, c.args)) command += " '" + word + "'";
         const CommandRun run = run_command(dir.path, {"-c", command}, "", "/bin/sh");
@@ -330,7 +336,8 @@ INSTANTIATE_TEST_SUITE_P(Confidentiality, TemporaryFile, ::testing::ValuesIn(wri
 std::vector<std::string> traced_calls(const ScratchDir& dir, const char* binary, const std::vector<std::string>& args,
                                       const std::string& replies = "")
 {
-    std::string command = "exec /usr/bin/strace -f -qq -o TRACE -e trace=fsync,fdatasync,rename,renameat,renameat2";
+    std::string command = std::string(no_leak_check_under_trace) +
+                          "exec /usr/bin/strace -f -qq -o TRACE -e trace=fsync,fdatasync,rename,renameat,renameat2";
     for (const std::string& word : command_words(binary, args)) command += " '" + word + "'";
     const CommandRun run = run_command(dir.path, {"-c", command}, replies, "/bin/sh");
     EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
