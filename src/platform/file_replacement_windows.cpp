@@ -61,10 +61,15 @@ void set_errno_from_system()
     }
 }
 
+// The longest name of a folder's entry, in UTF-16 units.
+constexpr std::size_t longest_name = 255;
+
 // A name of its own for each temporary file: the process and a random
 // part, so that nobody can make the names it will try beforehand. It never
-// ends like the converter's outputs, so that no list of them takes it.
-std::string temporary_name(const std::string& target, const char* tag)
+// ends like the converter's outputs, so that no list of them takes it, and
+// the target's own name is cut to leave room for it where both would not
+// fit (the ending is ASCII, one unit a character).
+std::string temporary_name(const std::string& target, NameSource source, const char* tag)
 {
     static std::atomic<unsigned long> count{0};
     unsigned long random = ++count;
@@ -77,14 +82,25 @@ std::string temporary_name(const std::string& target, const char* tag)
     char hex[9];
     for (int k = 0; k < 8; ++k) hex[k] = "0123456789abcdef"[(random >> (28 - 4 * k)) & 15];
     hex[8] = '\0';
-    std::string name = target;
-    name += '.';
-    name += tag;
-    name += '-';
-    name += std::to_string(static_cast<unsigned long>(GetCurrentProcessId()));
-    name += '-';
-    name += hex;
-    return name;
+    std::string ending = ".";
+    ending += tag;
+    ending += '-';
+    ending += std::to_string(static_cast<unsigned long>(GetCurrentProcessId()));
+    ending += '-';
+    ending += hex;
+    const std::wstring wide = wide_name(target.c_str(), source);
+    const std::size_t slash = wide.find_last_of(L"\\/:");
+    const std::size_t own = slash == std::wstring::npos ? 0 : slash + 1;
+    if (wide.empty() || wide.size() - own + ending.size() <= longest_name) return target + ending;
+    std::size_t cut = own + longest_name - ending.size();
+    if (cut > own && IS_HIGH_SURROGATE(wide[cut - 1])) --cut; // never half a character
+    const UINT code_page = name_code_page(source);
+    const int size =
+        WideCharToMultiByte(code_page, 0, wide.c_str(), static_cast<int>(cut), nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return target + ending;
+    std::string name(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(code_page, 0, wide.c_str(), static_cast<int>(cut), name.data(), size, nullptr, nullptr);
+    return name + ending;
 }
 
 void forget(FileReplacement& replacement)
@@ -219,7 +235,7 @@ ReplacementStart platform_begin_replacement(const std::string& name, NameSource 
         LiveTemporaries& live = live_temporaries();
         std::lock_guard<std::mutex> hold(live.lock);
         for (int attempt = 0; attempt < 100 && !live.stopping; ++attempt) {
-            replacement.temporary = temporary_name(replacement.target, tag);
+            replacement.temporary = temporary_name(replacement.target, source, tag);
             temporary = wide_name(replacement.temporary.c_str(), source);
             handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                  CREATE_NEW, created_attributes, nullptr);
