@@ -112,18 +112,29 @@ struct SharedPlace {
 struct LinkProgram {
     const char* name;
     const char* binary;
-    std::vector<std::string> args; // run in shared/; OUT names the output, a link
-    const char* refusal;           // said on standard output or standard error
+    std::vector<std::string> args;      // run in shared/, P_t.dat the output, a link
+    const char* refusal;                // said on standard output or standard error
+    std::vector<std::string> into_link; // the same with the output in OUT/, a link to a directory
+    const char* refusal_into_link;
 };
 
 const LinkProgram link_programs[] = {
     {"nc2cl", NC2CL_BINARY, with(answers, {"P.TXT"}),
-     "P_t.dat: Не может записать выходной файл ! (ссылку в общем каталоге сделал другой пользователь)\n"},
+     "P_t.dat: Не может записать выходной файл ! (ссылку в общем каталоге сделал другой пользователь)\n",
+     with(answers, {"-o", "OUT", "P.TXT"}),
+     "OUT/P_t.dat: Не может записать выходной файл ! (ссылку в общем каталоге сделал другой пользователь)\n"},
     {"ncsplit",
      NCSPLIT_BINARY,
      {"A.TXT", "P_t.dat"},
-     "ncsplit: will not follow the link P_t.dat: another user made it in a shared directory\n"},
-    {"clview_picture", CLVIEW_BINARY, {"--svg", "P_t.dat", "F_t.dat"}, "clview: cannot create P_t.dat\n"},
+     "ncsplit: will not follow a link of P_t.dat: another user made it in a shared directory\n",
+     {"A.TXT", "OUT/P_t.dat"},
+     "ncsplit: will not follow a link of OUT/P_t.dat: another user made it in a shared directory\n"},
+    {"clview_picture",
+     CLVIEW_BINARY,
+     {"--svg", "P_t.dat", "F_t.dat"},
+     "clview: cannot create P_t.dat\n",
+     {"--svg", "OUT/P_t.dat", "F_t.dat"},
+     "clview: cannot create OUT/P_t.dat\n"},
 };
 
 // Sets up shared/ with the inputs of every program: P.TXT, A.TXT (an arc to
@@ -180,6 +191,28 @@ TEST_P(LinkInASharedDirectory, OfAnotherUserLeadingNowhereCreatesNothing)
     EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
     EXPECT_NE((run.out + run.err).find(cp866(program.refusal)), std::string::npos) << run.out << run.err;
     EXPECT_FALSE(fs::exists(place.dir.path / "HOME" / "PLANTED"));
+}
+
+// OUT -> ../HOME, made by another user: an output named OUT/P_t.dat would
+// land in HOME, or wherever else the link points.
+TEST_P(LinkInASharedDirectory, ToADirectoryOfAnotherUserIsNotPassed)
+{
+    const std::string why = why_no_other_user();
+    if (!why.empty()) GTEST_SKIP() << why;
+    const LinkProgram& program = GetParam();
+    SharedPlace place;
+    prepare_inputs(place);
+    fs::create_symlink("../HOME", place.shared / "OUT");
+    place.own(place.shared / "OUT", stranger);
+    const CommandRun run = run_command(place.shared, as_runner(program.binary, program.into_link), "", setpriv);
+    EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
+    EXPECT_NE((run.out + run.err).find(cp866(program.refusal_into_link)), std::string::npos) << run.out << run.err;
+    EXPECT_TRUE(fs::is_empty(place.dir.path / "HOME"));
+    // The runner's own link to the directory is passed.
+    place.own(place.shared / "OUT", runner);
+    const CommandRun own = run_command(place.shared, as_runner(program.binary, program.into_link), "", setpriv);
+    EXPECT_EQ(own.exit_status, 0) << own.out << own.err;
+    EXPECT_TRUE(fs::exists(place.dir.path / "HOME" / "P_t.dat"));
 }
 
 // The runner's own link, and the directory owner's, are followed as always.

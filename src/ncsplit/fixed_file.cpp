@@ -76,7 +76,7 @@ bool write_fixed(const std::string& fixed, const ProgramRepair& repair, std::str
         error = "cannot write " + fixed + ": the system keeps the name for a device";
         return false;
     case ReplacementStart::link_of_another_user:
-        error = "will not follow the link " + fixed + ": another user made it in a shared directory";
+        error = "will not follow a link of " + fixed + ": another user made it in a shared directory";
         return false;
     case ReplacementStart::target_unwritable: error = reason("cannot open " + fixed); return false;
     case ReplacementStart::temporary_refused:

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/file_replacement.h"
 
@@ -126,6 +128,46 @@ bool may_follow(const std::string& link, const struct stat& link_status)
     return (directory.st_mode & S_ISVTX) == 0 || link_status.st_uid == directory.st_uid;
 }
 
+// Whether every link on the way through the directory `path` may be
+// followed by that rule, the links its links lead through too: a link to a
+// directory planted in /tmp would have the output land wherever it points.
+// The path is walked as the system walks it, a component at a time.
+bool may_pass(const std::string& path)
+{
+    std::vector<std::string> pending; // the components still to walk, the next one last
+    const auto push_components = [&pending](const std::string& text) {
+        std::size_t end = text.size();
+        while (end > 0) {
+            const std::size_t slash = text.rfind('/', end - 1);
+            const std::size_t begin = slash == std::string::npos ? 0 : slash + 1;
+            if (end > begin) pending.push_back(text.substr(begin, end - begin));
+            if (slash == std::string::npos) break;
+            end = slash;
+        }
+    };
+    std::string walked = !path.empty() && path.front() == '/' ? "" : ".";
+    push_components(path);
+    for (int hops = 0; !pending.empty();) {
+        const std::string component = pending.back();
+        pending.pop_back();
+        if (component == ".") continue;
+        const std::string next = walked + "/" + component;
+        struct stat status {};
+        if (component == ".." || ::lstat(next.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            walked = next; // a directory, or nothing: the system's own refusal comes later
+            continue;
+        }
+        if (!may_follow(next, status)) return false;
+        std::string link(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1, '\0');
+        const ssize_t length = ::readlink(next.c_str(), link.data(), link.size());
+        if (length <= 0 || ++hops > 40) return true; // unreadable or a loop: the system refuses it
+        link.resize(static_cast<std::size_t>(length));
+        if (link.front() == '/') walked.clear();
+        push_components(link);
+    }
+    return true;
+}
+
 // The file a name leads to through symbolic links; the last name of the
 // chain when it leads to nothing yet, which then is created there.
 ReplacementStart follow_links(const std::string& name, std::string& target)
@@ -133,6 +175,10 @@ ReplacementStart follow_links(const std::string& name, std::string& target)
     target = name;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat status {};
+        if (!may_pass(directory_of(target))) {
+            errno = EPERM;
+            return ReplacementStart::link_of_another_user;
+        }
         if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return ReplacementStart::begun;
         if (!may_follow(target, status)) {
             errno = EPERM;
