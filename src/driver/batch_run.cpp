@@ -22,9 +22,10 @@
 namespace {
 
 // Nothing may be lost: two inputs that would write one output file (by
-// names that lead to one place, or to one existing file by two paths), or
-// an output file that is one of the inputs (the same file, by whatever name
-// or link), refuse the whole run before any file is written.
+// names that land in one directory under one name, whether a file is there
+// yet or not, or to one existing file by two paths), or an output file that
+// is one of the inputs (the same file, by whatever name or link), refuse the
+// whole run before any file is written.
 bool outputs_clash(const std::vector<std::string>& files, const std::string& output_dir)
 {
     constexpr NameSource names = NameSource::command_line;
@@ -33,7 +34,8 @@ bool outputs_clash(const std::vector<std::string>& files, const std::string& out
         FileIdentity identity{};
         if (platform_file_identity(files[i].c_str(), names, identity)) inputs.emplace(identity, i);
     }
-    std::map<std::string, std::size_t> places;
+    std::map<OutputPlace, std::size_t> places;
+    std::map<std::string, std::size_t> spelt_places; // where the directory cannot be looked at
     std::map<FileIdentity, std::size_t> existing;
     bool clash = false;
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -42,9 +44,19 @@ bool outputs_clash(const std::vector<std::string>& files, const std::string& out
         const std::string& output = named.name;
         FileIdentity identity{};
         const bool exists = platform_file_identity(output.c_str(), names, identity);
-        const auto place = places.emplace(platform_place_of(output, names), i);
-        std::size_t writer = place.first->second;
-        if (place.second && exists) writer = existing.emplace(identity, i).first->second;
+        OutputPlace where{};
+        std::size_t writer = i;
+        bool first_there = true;
+        if (platform_output_place(output, names, where)) {
+            const auto place = places.emplace(where, i);
+            writer = place.first->second;
+            first_there = place.second;
+        } else {
+            const auto place = spelt_places.emplace(platform_place_of(output, names), i);
+            writer = place.first->second;
+            first_there = place.second;
+        }
+        if (first_there && exists) writer = existing.emplace(identity, i).first->second;
         if (writer != i) {
             std::fprintf(stderr, "nc2cl: %s and %s would both write %s; nothing was converted\n",
                          name_on_one_line(files[writer]).c_str(), name_on_one_line(files[i]).c_str(),
@@ -150,7 +162,8 @@ ExitStatus run_batch(const CommandLine& line)
     const std::vector<std::string>& files = line.files;
     if (outputs_clash(files, line.output_dir)) return ExitStatus::failed;
 
-    const FileAnswers answers{line.controller, line.tool, line.start_x, line.start_y, line.start_z, line.output_dir};
+    const FileAnswers answers{line.controller, line.tool,       line.start_x,     line.start_y,
+                              line.start_z,    line.output_dir, line.sync_to_disk};
     // The lines follow the locale, so that a pipe into grep reads them as the terminal shows them.
     const TextRecoder out = platform_locale_recoder(stdout, NameSource::command_line);
     const TextRecoder err = platform_locale_recoder(stderr, NameSource::command_line);

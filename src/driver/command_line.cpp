@@ -74,7 +74,8 @@ enum NcOption {
     option_tool,
     option_start,
     option_jobs,
-    option_output_dir
+    option_output_dir,
+    option_no_sync
 };
 
 constexpr OptionName options[] = {
@@ -85,6 +86,7 @@ constexpr OptionName options[] = {
     {option_start, "start", 's', true},
     {option_jobs, "jobs", 'j', true},
     {option_output_dir, "output-dir", 'o', true},
+    {option_no_sync, "no-sync", 0, false},
 };
 
 } // namespace
@@ -146,6 +148,7 @@ CommandLine parse_command_line(int argc, const char* const* argv, const OperandE
             taken = (!line.output_dir.empty() && is_directory(line.output_dir)) ||
                     usage(line, value_refused(option, "a directory that exists", arg.value));
             break;
+        case option_no_sync: line.sync_to_disk = false; break;
         }
         if (!taken) return line;
     }
@@ -178,7 +181,7 @@ const char* usage_text()
     return "Usage: nc2cl\n"
            "       nc2cl FILE...\n"
            "       nc2cl --controller H33|H55 --tool NAME --start X,Y,Z [--jobs N]\n"
-           "             [--output-dir DIR] FILE...\n"
+           "             [--output-dir DIR] [--no-sync] FILE...\n"
            "       nc2cl --help | --version\n"
            "\n"
            "Converts NC part programs of the H33 and H55 controllers into cutter-location\n"
@@ -203,6 +206,10 @@ const char* usage_text()
            "  -s, --start X,Y,Z         the start point in millimetres, written to FROM/\n"
            "  -j, --jobs N              files converted at once (default: one per core)\n"
            "  -o, --output-dir DIR      the outputs in DIR, a directory that exists\n"
+           "      --no-sync             no wait for each file to reach the disk before it\n"
+           "                            takes its name: a batch of many small files takes\n"
+           "                            about a third less time, but a power cut may then\n"
+           "                            leave an output empty\n"
            "  -h, --help                this text\n"
            "      --version             the name and version\n"
            "\n"

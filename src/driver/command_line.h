@@ -26,8 +26,9 @@ struct CommandLine {
     int controller = 0;
     std::string tool; // cut to the dialogue's 39 characters
     float start_x = 0, start_y = 0, start_z = 0;
-    int jobs = 0;           // 0: as many as the cores the process may use
-    std::string output_dir; // empty: each output beside its input
+    int jobs = 0;             // 0: as many as the cores the process may use
+    std::string output_dir;   // empty: each output beside its input
+    bool sync_to_disk = true; // each output on the disk before it takes its name
     std::vector<std::string> files;
 };
 

@@ -1,5 +1,6 @@
 #include "driver/convert_file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -43,6 +44,50 @@ void refuse(Console& console, const std::string& name, std::string_view message)
     console_bytes(console, ": ");
     console_text(console, text);
     console_bytes(console, "\n");
+}
+
+// "NAME: message (reason)": why the output could not be written, from what
+// the system said, where the operator can do something about it.
+void refuse_output(Console& console, const std::string& name, ReplacementStart start, int cause)
+{
+    std::string_view reason;
+    switch (start) {
+    case ReplacementStart::link_of_another_user: reason = reason_link_of_another_user; break;
+    case ReplacementStart::link_unfollowed: reason = reason_link_unfollowed; break;
+    case ReplacementStart::device_name: reason = reason_device_name; break;
+    case ReplacementStart::begun:
+    case ReplacementStart::target_unwritable:
+    case ReplacementStart::temporary_refused:
+        switch (cause) {
+        case EEXIST:
+            if (start == ReplacementStart::temporary_refused) reason = reason_names_taken;
+            break;
+        case EBUSY: reason = reason_busy; break;
+        case EACCES:
+        case EPERM: reason = reason_no_access; break;
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+        case ENOSPC: reason = reason_disk_full; break;
+        case EROFS: reason = reason_read_only; break;
+        case ENOENT:
+        case ENOTDIR: reason = reason_no_directory; break;
+        case ENAMETOOLONG: reason = reason_name_too_long; break;
+        case EISDIR: reason = reason_is_a_directory; break;
+        case EIO: reason = reason_io_error; break;
+        default: break;
+        }
+        break;
+    }
+    if (reason.empty()) {
+        refuse(console, name, msg_output_not_written);
+        return;
+    }
+    std::string text(text_on_one_line(msg_output_not_written));
+    text += " (";
+    text += reason;
+    text += ")";
+    refuse(console, name, text);
 }
 
 // Why a part program named on the command line cannot be opened: what the
@@ -101,9 +146,10 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
     // Written beside its name and renamed once complete: a file that is
     // refused or stopped leaves an earlier one as it was.
     FileReplacement output;
-    if (platform_begin_replacement(state->output_name, NameSource::command_line, "nc2cl", output) !=
-        ReplacementStart::begun) {
-        refuse(closing, state->output_name, msg_output_not_written);
+    const ReplacementStart start =
+        platform_begin_replacement(state->output_name, NameSource::command_line, "nc2cl", output);
+    if (start != ReplacementStart::begun) {
+        refuse_output(closing, state->output_name, start, errno);
         text_input_close(state->input_file);
         return outcome;
     }
@@ -121,8 +167,9 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
     if (end != ProgramEnd::written) platform_abandon_replacement(output);
     switch (end) {
     case ProgramEnd::written:
+        output.sync_to_disk = answers.sync_to_disk;
         if (!platform_complete_replacement(output)) {
-            refuse(closing, state->output_name, msg_output_not_written);
+            refuse_output(closing, state->output_name, ReplacementStart::begun, errno);
             return outcome;
         }
         break;

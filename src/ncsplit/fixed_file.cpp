@@ -72,9 +72,16 @@ bool write_fixed(const std::string& fixed, const ProgramRepair& repair, std::str
     switch (platform_begin_replacement(fixed, NameSource::command_line, "ncsplit", replacement)) {
     case ReplacementStart::begun: break;
     case ReplacementStart::link_unfollowed: error = "cannot follow the link " + fixed; return false;
+    case ReplacementStart::device_name:
+        error = "cannot write " + fixed + ": the system keeps the name for a device";
+        return false;
+    case ReplacementStart::link_of_another_user:
+        error = "will not follow a link of " + fixed + ": another user made it in a shared directory";
+        return false;
     case ReplacementStart::target_unwritable: error = reason("cannot open " + fixed); return false;
     case ReplacementStart::temporary_refused:
-        error = reason("cannot create a temporary file beside " + fixed);
+        error = errno == EEXIST ? "cannot create a temporary file beside " + fixed + ": every name tried was taken"
+                                : reason("cannot create a temporary file beside " + fixed);
         return false;
     }
     bool ok = write_repaired_program(replacement.file, repair);

@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <list>
 #include <mutex>
+#include <random>
 #include <string>
 
+#include "platform/device_names.h"
 #include "platform/file_replacement.h"
 #include "platform/names_windows.h"
 
@@ -59,20 +61,46 @@ void set_errno_from_system()
     }
 }
 
-// A name of its own for each temporary file of a process: the process and
-// a count. It never ends like the converter's outputs, so that no list of
-// them takes it.
-std::string temporary_name(const std::string& target, const char* tag)
+// The longest name of a folder's entry, in UTF-16 units.
+constexpr std::size_t longest_name = 255;
+
+// A name of its own for each temporary file: the process and a random
+// part, so that nobody can make the names it will try beforehand. It never
+// ends like the converter's outputs, so that no list of them takes it, and
+// the target's own name is cut to leave room for it where both would not
+// fit (the ending is ASCII, one unit a character).
+std::string temporary_name(const std::string& target, NameSource source, const char* tag)
 {
     static std::atomic<unsigned long> count{0};
-    std::string name = target;
-    name += '.';
-    name += tag;
-    name += '-';
-    name += std::to_string(static_cast<unsigned long>(GetCurrentProcessId()));
-    name += '-';
-    name += std::to_string(++count);
-    return name;
+    unsigned long random = ++count;
+    try {
+        std::random_device device;
+        random = static_cast<unsigned long>(device());
+    } catch (...) {
+        random = random * 2654435761u + GetTickCount();
+    }
+    char hex[9];
+    for (int k = 0; k < 8; ++k) hex[k] = "0123456789abcdef"[(random >> (28 - 4 * k)) & 15];
+    hex[8] = '\0';
+    std::string ending = ".";
+    ending += tag;
+    ending += '-';
+    ending += std::to_string(static_cast<unsigned long>(GetCurrentProcessId()));
+    ending += '-';
+    ending += hex;
+    const std::wstring wide = wide_name(target.c_str(), source);
+    const std::size_t slash = wide.find_last_of(L"\\/:");
+    const std::size_t own = slash == std::wstring::npos ? 0 : slash + 1;
+    if (wide.empty() || wide.size() - own + ending.size() <= longest_name) return target + ending;
+    std::size_t cut = own + longest_name - ending.size();
+    if (cut > own && IS_HIGH_SURROGATE(wide[cut - 1])) --cut; // never half a character
+    const UINT code_page = name_code_page(source);
+    const int size =
+        WideCharToMultiByte(code_page, 0, wide.c_str(), static_cast<int>(cut), nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return target + ending;
+    std::string name(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(code_page, 0, wide.c_str(), static_cast<int>(cut), name.data(), size, nullptr, nullptr);
+    return name + ending;
 }
 
 void forget(FileReplacement& replacement)
@@ -132,6 +160,18 @@ bool follow_link(const std::wstring& wide, NameSource source, std::string& targe
     return true;
 }
 
+bool platform_output_target(const std::string& name, NameSource source, std::string& target, ReplacementStart& refusal)
+{
+    target = name;
+    refusal = ReplacementStart::begun;
+    const std::wstring wide = wide_name(name.c_str(), source);
+    if (wide.empty() || !follow_link(wide, source, target)) {
+        refusal = wide.empty() ? ReplacementStart::target_unwritable : ReplacementStart::link_unfollowed;
+        return false;
+    }
+    return true;
+}
+
 ReplacementStart platform_begin_replacement(const std::string& name, NameSource source, const char* tag,
                                             FileReplacement& replacement)
 {
@@ -143,12 +183,23 @@ ReplacementStart platform_begin_replacement(const std::string& name, NameSource 
         errno = ENOENT;
         return ReplacementStart::target_unwritable;
     }
+    // NUL, AUX.TXT, COM1.svg open a device, not a file, in any folder: the
+    // output would vanish or wait for a line, so it is refused as an input
+    // of such a name is, by the name given and by the one a link leads to.
+    if (names_a_windows_device(wide)) {
+        errno = EACCES;
+        return ReplacementStart::device_name;
+    }
     // A link is followed: the file it leads to is replaced, the link stays.
     if (!follow_link(wide, source, replacement.target)) {
         errno = ENOENT;
         return ReplacementStart::link_unfollowed;
     }
     if (replacement.target != name) wide = wide_name(replacement.target.c_str(), source);
+    if (names_a_windows_device(wide)) {
+        errno = EACCES;
+        return ReplacementStart::device_name;
+    }
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -156,7 +207,7 @@ ReplacementStart platform_begin_replacement(const std::string& name, NameSource 
         return ReplacementStart::target_unwritable;
     }
     // Opened for writing without emptying it: refused where writing it in
-    // place would be. A device (NUL, a printer port) is written as it stands.
+    // place would be.
     HANDLE probe = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr, OPEN_EXISTING, 0, nullptr);
     if (probe == INVALID_HANDLE_VALUE && exists) {
@@ -167,7 +218,8 @@ ReplacementStart platform_begin_replacement(const std::string& name, NameSource 
         const DWORD type = GetFileType(probe);
         CloseHandle(probe);
         if (type != FILE_TYPE_DISK) {
-            // A pipe cannot be replaced by a rename: its reader takes the bytes as they come.
+            // A pipe or a device by another spelling cannot be replaced by a
+            // rename: its reader takes the bytes as they come.
             replacement.file = _wfopen(wide.c_str(), L"wb");
             return replacement.file != nullptr ? ReplacementStart::begun : ReplacementStart::target_unwritable;
         }
@@ -183,7 +235,7 @@ ReplacementStart platform_begin_replacement(const std::string& name, NameSource 
         LiveTemporaries& live = live_temporaries();
         std::lock_guard<std::mutex> hold(live.lock);
         for (int attempt = 0; attempt < 100 && !live.stopping; ++attempt) {
-            replacement.temporary = temporary_name(replacement.target, tag);
+            replacement.temporary = temporary_name(replacement.target, source, tag);
             temporary = wide_name(replacement.temporary.c_str(), source);
             handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                  CREATE_NEW, created_attributes, nullptr);
@@ -222,6 +274,21 @@ bool platform_complete_replacement(FileReplacement& replacement)
     if (replacement.temporary.empty()) return true;
     const std::wstring from = wide_name(replacement.temporary.c_str(), replacement.source);
     const std::wstring to = wide_name(replacement.target.c_str(), replacement.source);
+    // The file on the disk before it takes the name; the move itself is
+    // written through.
+    if (replacement.sync_to_disk) {
+        HANDLE file = CreateFileW(from.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        const bool synced = file != INVALID_HANDLE_VALUE && FlushFileBuffers(file) != 0;
+        if (!synced) set_errno_from_system();
+        const int cause = errno;
+        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+        if (!synced) {
+            platform_abandon_replacement(replacement);
+            errno = cause;
+            return false;
+        }
+    }
     if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         set_errno_from_system();
         const int cause = errno;

@@ -37,3 +37,19 @@ bool platform_file_identity(const char* name, NameSource source, FileIdentity& i
 // exist, and in one case on Windows, whose names are the same file
 // whatever their case.
 std::string platform_place_of(const std::string& name, NameSource source);
+
+// Where an output of this name lands: the directory it is written in, by
+// identity, and its name there, links followed as the writer follows them,
+// so that two names of one place compare equal though no file is there yet
+// (a directory bound onto another, a link to a name still to be written).
+// The name is in one case on Windows. False when the directory is not
+// there or the writer would not follow the link.
+struct OutputPlace {
+    FileIdentity directory;
+    std::string name;
+    bool operator<(const OutputPlace& other) const
+    {
+        return directory == other.directory ? name < other.name : directory < other.directory;
+    }
+};
+bool platform_output_place(const std::string& name, NameSource source, OutputPlace& place);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_replacement.h"
 #include "platform/files.h"
 
 namespace fs = std::filesystem;
@@ -64,4 +65,16 @@ std::string platform_place_of(const std::string& name, NameSource)
     std::error_code error;
     fs::path place = fs::weakly_canonical(fs::absolute(name, error), error);
     return error ? name : place.string();
+}
+
+bool platform_output_place(const std::string& name, NameSource source, OutputPlace& place)
+{
+    std::string target;
+    ReplacementStart refusal{};
+    if (!platform_output_target(name, source, target, refusal)) return false;
+    const std::size_t slash = target.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    if (!platform_file_identity(directory.c_str(), source, place.directory)) return false;
+    place.name = slash == std::string::npos ? target : target.substr(slash + 1);
+    return true;
 }

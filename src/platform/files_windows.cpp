@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/device_names.h"
+#include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "platform/names_windows.h"
 
@@ -88,4 +89,36 @@ std::string platform_place_of(const std::string& name, NameSource source)
         WideCharToMultiByte(CP_UTF8, 0, place.c_str(), static_cast<int>(place.size()), key.data(), length, nullptr,
                             nullptr);
     return key;
+}
+
+bool platform_output_place(const std::string& name, NameSource source, OutputPlace& place)
+{
+    std::string target;
+    ReplacementStart refusal{};
+    if (!platform_output_target(name, source, target, refusal)) return false;
+    std::wstring wide = wide_name(target.c_str(), source);
+    if (wide.empty()) return false;
+    const std::size_t slash = wide.find_last_of(L"\\/:");
+    std::wstring directory = slash == std::wstring::npos ? L"." : wide.substr(0, slash + 1);
+    if (slash != std::wstring::npos && wide[slash] == L':') directory += L'.';
+    std::wstring own = slash == std::wstring::npos ? wide : wide.substr(slash + 1);
+    // The system drops the dots and spaces that end a name; its names are one file whatever their case.
+    while (!own.empty() && (own.back() == L' ' || own.back() == L'.')) own.pop_back();
+    if (!own.empty()) CharUpperBuffW(own.data(), static_cast<DWORD>(own.size()));
+    HANDLE file = CreateFileW(directory.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = GetFileInformationByHandle(file, &information) != 0;
+    CloseHandle(file);
+    if (!known) return false;
+    place.directory = {information.dwVolumeSerialNumber,
+                       (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, own.c_str(), static_cast<int>(own.size()), nullptr, 0, nullptr, nullptr);
+    place.name.assign(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+    if (length > 0)
+        WideCharToMultiByte(CP_UTF8, 0, own.c_str(), static_cast<int>(own.size()), place.name.data(), length, nullptr,
+                            nullptr);
+    return true;
 }
