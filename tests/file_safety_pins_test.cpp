@@ -93,7 +93,7 @@ TEST(SafeOutputUnwritable, AReadOnlyEarlierOutputIsRefusedAndKept)
 
     const CommandRun run = run_command(user_dir, with(as_nobody, with(answers, {"P.TXT"})), "", "/usr/bin/setpriv");
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.out, cp866("P_t.dat: Не может записать выходной файл !\n"));
+    EXPECT_EQ(run.out, cp866("P_t.dat: Не может записать выходной файл ! (нет доступа)\n"));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(read_file(user_dir / "P_t.dat"), earlier_file);
     EXPECT_EQ(mode_of(user_dir / "P_t.dat"), 0444u);
