@@ -30,13 +30,7 @@ inline double quick_chain_uncertainty(const ArcGeometry& arc)
 // the shift turns back near 0.005 and the sign may change.
 inline constexpr double chain_shift_turn = 0.02;
 
-// Whether a quick chain coordinate `unshifted`, before its shift toward
-// zero, rounds clear, and its whole hundredths in `whole` where it does; for
-// one value and for a point's X and Y in the lanes of a register alike, as
-// magnitude_clears_hundredths. At or beyond chain_shift_turn from 0 the
-// shift is one subtraction of 0.005 from the magnitude, the sign kept, as
-// chain_shift does it.
-// Its constants, `chain_rule` or `chain_rule_lanes`:
+// The constants of quick_chain_clears, for one value and in both lanes.
 template <typename V> struct ChainRule {
     V sign_bit;   // -0.0
     V shift_step; // 0.005
@@ -48,6 +42,12 @@ inline constexpr ChainRule<double> chain_rule = {-0.0, 0.005, chain_shift_turn, 
 extern const ChainRule<DoubleLanes> chain_rule_lanes;
 #endif
 
+// Whether a quick chain coordinate `unshifted`, before its shift toward
+// zero, rounds clear, and its whole hundredths in `whole` where it does; for
+// one value and for a point's X and Y in the lanes of a register alike, as
+// magnitude_clears_hundredths. At or beyond chain_shift_turn from 0 the
+// shift is one subtraction of 0.005 from the magnitude, the sign kept, as
+// chain_shift does it.
 template <typename V, typename W>
 inline auto quick_chain_clears(V unshifted, V uncertainty, const ChainRule<V>& c, W& whole)
 {
