@@ -79,7 +79,7 @@ TEST(QuickSineCosine, RefusesAnglesOutsideItsRange)
     EXPECT_TRUE(quick_sine_cosine(quick_angle_highest, sine, cosine));
 }
 
-#ifdef NC2CL_QUICK_SINE_COSINE_SSE2
+#ifdef NC2CL_SSE2
 // The two-lane form computes the very bits of the one-value form, so that
 // everything shown of one holds for the other.
 TEST(QuickSineCosine, LanesHoldTheBitsOfTheOneValueForm)
@@ -284,7 +284,7 @@ TEST(ChainPoint, CoordinateNearZeroFallsBackToTheLibrary)
     }
 }
 
-#ifdef NC2CL_QUICK_SINE_COSINE_SSE2
+#ifdef NC2CL_SSE2
 // Both coordinates in the lanes decide and round as one after the other.
 TEST(ChainPoint, LanesDecideAndRoundAsTheOneValueForm)
 {

@@ -7,15 +7,12 @@
 #include <bit>
 #include <cstddef>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define NC2CL_LINE_FEED_SSE2 1
-#endif
+#include "base/simd.h"
 
 // Where the first line feed of bytes[at, size) stands, or `size`.
 inline std::size_t next_line_feed(const char* bytes, std::size_t at, std::size_t size)
 {
-#ifdef NC2CL_LINE_FEED_SSE2
+#ifdef NC2CL_SSE2
     const __m128i feed = _mm_set1_epi8('\n');
     for (; at + 16 <= size; at += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));

@@ -125,8 +125,8 @@ bool parse_point(std::string_view values, std::string_view statement, ClStatemen
 
 bool parse_tool(std::string_view name, std::string& why)
 {
-    if (name.size() > cl_tool_name_limit) {
-        why = "a tool name has at most " + std::to_string(cl_tool_name_limit) + " characters";
+    if (name.size() > tool_name_limit) {
+        why = "a tool name has at most " + std::to_string(tool_name_limit) + " characters";
         return false;
     }
     for (char c : name) {

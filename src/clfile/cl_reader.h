@@ -24,8 +24,6 @@ struct ClStatement {
 
 // No statement the converter writes is longer than this, its line end counted.
 constexpr std::size_t cl_line_limit = cl_statement_capacity;
-// The converter keeps the first 39 characters of a tool name.
-constexpr std::size_t cl_tool_name_limit = 39;
 // No value of a statement nc2cl writes has more integer digits.
 constexpr std::size_t cl_integer_digits_limit = 39;
 

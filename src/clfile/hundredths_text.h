@@ -13,10 +13,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define NC2CL_HUNDREDTHS_SSE2 1
-#endif
+#include "base/simd.h"
 
 constexpr int hundredths_integer_digits_limit = 13;
 
@@ -40,7 +37,7 @@ inline const char* read_hundredths_bytewise(const char* at, const char* end, std
     return at + 3;
 }
 
-#ifdef NC2CL_HUNDREDTHS_SSE2
+#ifdef NC2CL_SSE2
 // The value of the `count` (1 to 8) digits at `at`, 8 bytes readable there:
 // the digits moved to the top of a little-endian word, then added up in
 // pairs, fours and the eight, each step one multiplication.
@@ -59,7 +56,7 @@ inline std::uint64_t leading_digits_value(const char* at, int count)
 // The number at `at`, as read_hundredths_bytewise reads it.
 inline const char* read_hundredths(const char* at, const char* end, std::uint64_t& hundredths, bool& negative)
 {
-#ifdef NC2CL_HUNDREDTHS_SSE2
+#ifdef NC2CL_SSE2
     const bool minus = at != end && *at == '-';
     const char* const digits = at + (minus ? 1 : 0);
     // The longest number, its point and decimals lie within 16 bytes.

@@ -8,6 +8,10 @@
 
 #include "base/checks.h"
 
+#ifdef NC2CL_SSE2
+constinit const ClearRule<DoubleLanes> clear_rule_lanes = in_both_lanes(clear_rule);
+#endif
+
 namespace {
 
 // Tables, digit counting and the 128-bit integer shared with the inline

@@ -14,6 +14,8 @@
 #include <limits>
 #include <string>
 
+#include "base/double_lanes.h"
+
 // Room for the longest text: sign, 309 integer digits, point, decimals.
 constexpr std::size_t number_text_capacity = 340;
 constexpr int number_text_max_decimals = 17;
@@ -50,6 +52,29 @@ struct Hundredths {
 // then `rounded` holds it. False, with `rounded` unchanged, whenever the
 // interval reaches a tie of the rounding or leaves that range (NaN included).
 inline bool clear_hundredths(double value, double uncertainty, Hundredths& rounded);
+
+// The rule of clear_hundredths on a magnitude, written once for one value
+// (V double, its answer a truth value, W std::int64_t) and for the two
+// lanes of a register (V DoubleLanes, its answer a LaneMask, W __m128i):
+// whether the magnitude clears, and its whole hundredths in `whole` where it
+// does. Its constants, `clear_rule` or `clear_rule_lanes`:
+template <typename V> struct ClearRule {
+    V hundred;
+    V half;
+    V one;
+    V slack;
+    V limit;
+};
+template <typename V, typename W>
+inline auto magnitude_clears_hundredths(V magnitude, V uncertainty, const ClearRule<V>& c, W& whole);
+#ifdef NC2CL_SSE2
+extern const ClearRule<DoubleLanes> clear_rule_lanes;
+constexpr ClearRule<DoubleLanes> in_both_lanes(const ClearRule<double>& c)
+{
+    return {both_lanes_constant(c.hundred), both_lanes_constant(c.half), both_lanes_constant(c.one),
+            both_lanes_constant(c.slack), both_lanes_constant(c.limit)};
+}
+#endif
 
 // The text of `rounded`, as put_fixed_in_room writes its value with two
 // decimals, with the same reach past the returned end.

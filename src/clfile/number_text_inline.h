@@ -4,18 +4,14 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "base/checks.h"
-
-// Two numbers' digits in one register where the target has SSE2 (every
-// x86-64 processor), in two words elsewhere.
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define NC2CL_NUMBER_TEXT_SSE2 1
-#endif
+#include "base/double_lanes.h"
+#include "base/simd.h"
 
 namespace number_text_detail {
 
@@ -221,7 +217,7 @@ struct DigitPair {
     std::uint64_t second;
 };
 
-#ifdef NC2CL_NUMBER_TEXT_SSE2
+#ifdef NC2CL_SSE2
 // The lanes of eight_digits_pair. A value below 10^8 splits into its halves
 // of four digits by the multiplier 0xd1b71759 = ceil(2^45 / 10^4) and a
 // shift by 45, exact below 2^32 (the error term stays below 2^32 / 2^45
@@ -252,13 +248,14 @@ inline __m128i digit_lanes(__m128i halves)
 #endif
 
 // eight_digits of the two values below 10^8 in the low and the high half
-// of `pair` at once.
+// of `pair` at once: in one register where the vector code is built, in two
+// words elsewhere.
 inline DigitPair eight_digits_pair(std::uint64_t pair)
 {
     const auto first = static_cast<std::uint32_t>(pair);
     const auto second = static_cast<std::uint32_t>(pair >> 32);
     NC2CL_ASSERT(first < powers_of_ten[8] && second < powers_of_ten[8]);
-#ifdef NC2CL_NUMBER_TEXT_SSE2
+#ifdef NC2CL_SSE2
     const __m128i values = _mm_unpacklo_epi32(_mm_cvtsi64_si128(static_cast<long long>(pair)), _mm_setzero_si128());
     const __m128i high = _mm_srli_epi64(_mm_mul_epu32(values, _mm_set1_epi32(static_cast<int>(half_split_multiplier))),
                                         half_split_shift);
@@ -330,21 +327,26 @@ static_assert(hundredths_limit < static_cast<double>(powers_of_ten[8]));
 
 } // namespace number_text_detail
 
+inline constexpr ClearRule<double> clear_rule = {100, 0.5, 1, number_text_detail::hundredths_slack,
+                                                 number_text_detail::hundredths_limit};
+
+template <typename V, typename W>
+inline auto magnitude_clears_hundredths(V magnitude, V uncertainty, const ClearRule<V>& c, W& whole)
+{
+    const V hundredths = magnitude * c.hundred;
+    const V shifted = hundredths + c.half;
+    // Exact where it counts: whole <= shifted < whole + 1 <= 2 whole.
+    const V fraction = shifted - truncated(shifted, whole);
+    const V margin = uncertainty * c.hundred + (hundredths + c.one) * c.slack;
+    // At least one hundredth, so that the whole interval has the value's sign.
+    return ((shifted >= c.one) & (shifted < c.limit)) & ((fraction > margin) & (fraction < c.one - margin));
+}
+
 inline bool clear_hundredths(double value, double uncertainty, Hundredths& rounded)
 {
-    using namespace number_text_detail;
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    const double magnitude = std::bit_cast<double>(bits & ~(std::uint64_t{1} << 63));
-    const double hundredths = magnitude * 100;
-    const double shifted = hundredths + 0.5;
-    // At least one hundredth, so that the whole interval has the value's sign.
-    if (!(shifted >= 1 && shifted < hundredths_limit)) return false;
-    const auto whole = static_cast<std::int64_t>(shifted);
-    // Exact: whole <= shifted < whole + 1 <= 2 whole.
-    const double fraction = shifted - static_cast<double>(whole);
-    const double margin = uncertainty * 100 + (hundredths + 1) * hundredths_slack;
-    if (!(fraction > margin && fraction < 1 - margin)) return false;
-    rounded = {static_cast<std::uint64_t>(whole), (bits >> 63) != 0};
+    std::int64_t whole = 0;
+    if (!magnitude_clears_hundredths(magnitude_of(value, -0.0), uncertainty, clear_rule, whole)) return false;
+    rounded = {static_cast<std::uint64_t>(whole), std::signbit(value)};
     return true;
 }
 

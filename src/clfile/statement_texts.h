@@ -2,6 +2,7 @@
 // the file share them, so that what one writes the other accepts.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 inline constexpr std::string_view header_text = "3 3##";
@@ -14,6 +15,11 @@ inline constexpr std::string_view clockwise_axis_text = "0.00,0.00,-1.00";
 inline constexpr std::string_view counter_clockwise_axis_text = "0.00,0.00,1.00";
 inline constexpr std::string_view end_text = "      FINI";
 inline constexpr std::string_view line_end = "\r\n";
+
+// The longest tool name of a TOOLNO/ statement, the dialogue's 39
+// characters: every way into a conversion cuts a longer one there
+// (set_tool_name), and the reader refuses one beyond it.
+inline constexpr std::size_t tool_name_limit = 39;
 
 // Decimals of the values of each statement.
 inline constexpr int coordinate_decimals = 2;

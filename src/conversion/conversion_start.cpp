@@ -1,5 +1,7 @@
 #include "conversion/conversion_start.h"
 
+#include <cstring>
+
 #include "clfile/statements.h"
 
 void init_conversion_state(ConversionState& state)
@@ -18,6 +20,13 @@ void set_controller(ConversionState& state, int controller)
 {
     state.controller = controller;
     state.unit_scale = part_program_unit;
+}
+
+void set_tool_name(ConversionState& state, std::string_view name)
+{
+    const std::size_t kept = name.size() < tool_name_limit ? name.size() : tool_name_limit;
+    std::memcpy(state.tool_name, name.data(), kept);
+    state.tool_name[kept] = '\0';
 }
 
 void set_start_point(ConversionState& state, float x, float y, float z)

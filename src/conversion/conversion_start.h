@@ -5,6 +5,8 @@
 // benchmarks all start a conversion through these.
 #pragma once
 
+#include <string_view>
+
 #include "record/conversion_state.h"
 
 // The initial modal values on a zero-filled record: straight moves in the XY
@@ -14,6 +16,10 @@ void init_conversion_state(ConversionState& state);
 // The controller the part program is written for, and with it the scale of
 // its words: hundredths of a millimetre on both.
 void set_controller(ConversionState& state, int controller);
+
+// The tool name of the TOOLNO/ statement: its first tool_name_limit bytes
+// (in code page 866), as the dialogue takes it; a longer name is cut.
+void set_tool_name(ConversionState& state, std::string_view name);
 
 // The start point (single precision, as typed) into start_*, and the tool
 // placed there.

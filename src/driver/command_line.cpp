@@ -32,7 +32,7 @@ bool without_control_bytes(std::string_view text)
 }
 
 // A tool name the dialogue could have taken: one word, in code page 866 as
-// the file holds it, cut to 39 characters.
+// the file holds it (the conversion cuts it as the dialogue's).
 bool read_tool(std::string_view text, std::string& tool, bool& not_in_cp866)
 {
     not_in_cp866 = false;
@@ -43,7 +43,7 @@ bool read_tool(std::string_view text, std::string& tool, bool& not_in_cp866)
     case Cp866Text::recoded: break;
     case Cp866Text::not_in_cp866: not_in_cp866 = true; return false;
     }
-    tool = cp866.substr(0, tool_capacity - 1);
+    tool = cp866;
     return true;
 }
 
@@ -176,50 +176,58 @@ CommandLine parse_command_line(int argc, const char* const* argv, const OperandE
     return line;
 }
 
+// The text of --help, in two parts around the tool name's limit.
+constexpr std::string_view usage_before_tool_limit =
+    "Usage: nc2cl\n"
+    "       nc2cl FILE...\n"
+    "       nc2cl --controller H33|H55 --tool NAME --start X,Y,Z [--jobs N]\n"
+    "             [--output-dir DIR] [--no-sync] FILE...\n"
+    "       nc2cl --help | --version\n"
+    "\n"
+    "Converts NC part programs of the H33 and H55 controllers into cutter-location\n"
+    "files: PART1.TXT gives PART1_t.dat (the name up to its first dot, then _t.dat).\n"
+    "Each file is written under a temporary name beside it and takes its name only\n"
+    "when complete: a run that fails or is stopped (Ctrl-C, a signal, the end of\n"
+    "the replies) leaves no file of its own, and an earlier file of that name as\n"
+    "it was.\n"
+    "\n"
+    "Without arguments nc2cl asks for the file, the controller, the tool and the\n"
+    "start point, and writes the file in the working directory. Given files alone\n"
+    "(as when they are dropped on nc2cl.exe), it asks the controller, the tool and\n"
+    "the start point once at the terminal, converts every FILE with them and waits\n"
+    "for a key; without a terminal that is a usage error. With the answers given as\n"
+    "options it converts every FILE with them, several at once, and asks nothing;\n"
+    "scripts should use this form. Each output is named after the file's\n"
+    "own name and written beside it (many/P01.TXT gives many/P01_t.dat), or in DIR:\n"
+    "\n"
+    "  -c, --controller H33|H55  the controller (1 or 2, as in the dialogue's menu)\n"
+    "  -t, --tool NAME           the tool name, written to TOOLNO/ in code page 866\n"
+    "                            (up to ";
+constexpr std::string_view usage_after_tool_limit =
+    " characters)\n"
+    "  -s, --start X,Y,Z         the start point in millimetres, written to FROM/\n"
+    "  -j, --jobs N              files converted at once (default: one per core)\n"
+    "  -o, --output-dir DIR      the outputs in DIR, a directory that exists\n"
+    "      --no-sync             no wait for each file to reach the disk before it\n"
+    "                            takes its name: a batch of many small files takes\n"
+    "                            about a third less time, but a power cut may then\n"
+    "                            leave an output empty\n"
+    "  -h, --help                this text\n"
+    "      --version             the name and version\n"
+    "\n"
+    "Block messages go to standard error as NAME:LINE: message; each file gets one\n"
+    "line on standard output: written to disk, or why not. Both follow the\n"
+    "locale's character set, in a pipe too (code page 866 under the C locale).\n"
+    "\n"
+    "Exit status: 0 every file converted with no block message; 3 every file\n"
+    "written, but a block was reported or a file held none, or a piped reply of\n"
+    "the dialogue was one a terminal would refuse (look at the file); 1 a file\n"
+    "could not be converted (the others still are), or two files would write the\n"
+    "same output; 2 a command line that cannot be run.\n";
+
 const char* usage_text()
 {
-    return "Usage: nc2cl\n"
-           "       nc2cl FILE...\n"
-           "       nc2cl --controller H33|H55 --tool NAME --start X,Y,Z [--jobs N]\n"
-           "             [--output-dir DIR] [--no-sync] FILE...\n"
-           "       nc2cl --help | --version\n"
-           "\n"
-           "Converts NC part programs of the H33 and H55 controllers into cutter-location\n"
-           "files: PART1.TXT gives PART1_t.dat (the name up to its first dot, then _t.dat).\n"
-           "Each file is written under a temporary name beside it and takes its name only\n"
-           "when complete: a run that fails or is stopped (Ctrl-C, a signal, the end of\n"
-           "the replies) leaves no file of its own, and an earlier file of that name as\n"
-           "it was.\n"
-           "\n"
-           "Without arguments nc2cl asks for the file, the controller, the tool and the\n"
-           "start point, and writes the file in the working directory. Given files alone\n"
-           "(as when they are dropped on nc2cl.exe), it asks the controller, the tool and\n"
-           "the start point once at the terminal, converts every FILE with them and waits\n"
-           "for a key; without a terminal that is a usage error. With the answers given as\n"
-           "options it converts every FILE with them, several at once, and asks nothing;\n"
-           "scripts should use this form. Each output is named after the file's\n"
-           "own name and written beside it (many/P01.TXT gives many/P01_t.dat), or in DIR:\n"
-           "\n"
-           "  -c, --controller H33|H55  the controller (1 or 2, as in the dialogue's menu)\n"
-           "  -t, --tool NAME           the tool name, written to TOOLNO/ in code page 866\n"
-           "                            (up to 39 characters)\n"
-           "  -s, --start X,Y,Z         the start point in millimetres, written to FROM/\n"
-           "  -j, --jobs N              files converted at once (default: one per core)\n"
-           "  -o, --output-dir DIR      the outputs in DIR, a directory that exists\n"
-           "      --no-sync             no wait for each file to reach the disk before it\n"
-           "                            takes its name: a batch of many small files takes\n"
-           "                            about a third less time, but a power cut may then\n"
-           "                            leave an output empty\n"
-           "  -h, --help                this text\n"
-           "      --version             the name and version\n"
-           "\n"
-           "Block messages go to standard error as NAME:LINE: message; each file gets one\n"
-           "line on standard output: written to disk, or why not. Both follow the\n"
-           "locale's character set, in a pipe too (code page 866 under the C locale).\n"
-           "\n"
-           "Exit status: 0 every file converted with no block message; 3 every file\n"
-           "written, but a block was reported or a file held none, or a piped reply of\n"
-           "the dialogue was one a terminal would refuse (look at the file); 1 a file\n"
-           "could not be converted (the others still are), or two files would write the\n"
-           "same output; 2 a command line that cannot be run.\n";
+    static const std::string text =
+        std::string(usage_before_tool_limit) + std::to_string(tool_name_limit) + std::string(usage_after_tool_limit);
+    return text.c_str();
 }

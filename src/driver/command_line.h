@@ -24,7 +24,7 @@ struct CommandLine {
     CommandForm form = CommandForm::dialogue;
     std::string error; // for a usage error: one line, naming the option
     int controller = 0;
-    std::string tool; // cut to the dialogue's 39 characters
+    std::string tool; // as given: the conversion cuts it (set_tool_name)
     float start_x = 0, start_y = 0, start_z = 0;
     int jobs = 0;             // 0: as many as the cores the process may use
     std::string output_dir;   // empty: each output beside its input

@@ -156,7 +156,7 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
     cl_output_attach(state->output_file, output.file);
 
     set_controller(*state, answers.controller);
-    std::memcpy(state->tool_name, answers.tool.c_str(), answers.tool.size() + 1);
+    set_tool_name(*state, answers.tool);
     set_start_point(*state, answers.start_x, answers.start_y, answers.start_z);
     write_opening_statements(*state);
 

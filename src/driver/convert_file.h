@@ -11,7 +11,7 @@
 
 struct FileAnswers {
     int controller;
-    std::string tool; // at most 39 characters
+    std::string tool; // cut by set_tool_name
     float start_x, start_y, start_z;
     std::string output_dir;   // empty: each output beside its input
     bool sync_to_disk = true; // each file on the disk before it takes its name

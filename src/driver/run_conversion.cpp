@@ -121,22 +121,23 @@ bool read_start_point(Dialogue& dialogue)
     return true;
 }
 
-// The tool name into state.tool_name, in code page 866 and cut to 39
-// characters; at a terminal a name with a character code page 866 lacks is
+// The tool name into state.tool_name, in code page 866 and cut by
+// set_tool_name; at a terminal a name with a character code page 866 lacks is
 // asked again. False when the input ended before it.
 bool read_tool_name(Dialogue& dialogue, const RunActions& actions)
 {
     ConversionState& state = dialogue.state;
     for (;;) {
         ask(state, prompt_tool_name);
-        // Room for 39 characters of any character set; a longer word is cut.
+        // Room for tool_name_limit characters of any character set; a longer
+        // word is cut.
         char typed[4 * tool_capacity];
         bool cut = false;
         if (!read_reply_word(state.console_in, typed, sizeof typed, cut)) return false;
         std::string name = typed;
         if (dialogue.typed_at_terminal && actions.tool_in_cp866 != nullptr) {
             // A word cut short may end inside a character: its last bytes
-            // go, as the cut at 39 characters takes them anyway.
+            // go, as set_tool_name's cut takes them anyway.
             std::string cp866;
             Cp866Text recoding = actions.tool_in_cp866(actions.context, name, cp866);
             for (std::size_t drop = 1; cut && recoding == Cp866Text::as_given && drop < 4; ++drop) {
@@ -150,8 +151,7 @@ bool read_tool_name(Dialogue& dialogue, const RunActions& actions)
             }
             if (recoding == Cp866Text::recoded) name = cp866;
         }
-        name.resize(name.size() < tool_capacity - 1 ? name.size() : tool_capacity - 1);
-        std::memcpy(state.tool_name, name.c_str(), name.size() + 1);
+        set_tool_name(state, name);
         return true;
     }
 }

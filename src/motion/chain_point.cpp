@@ -1,15 +1,11 @@
 #include "motion/chain_point.h"
 
-#ifdef NC2CL_QUICK_SINE_COSINE_SSE2
-const chain_point_detail::ChainLaneConstants chain_point_detail::chain_lane_constants = {
-    {-0.0, -0.0},
-    {0.005, 0.005},
-    {100, 100},
-    {0.5, 0.5},
-    {1, 1},
-    {number_text_detail::hundredths_slack, number_text_detail::hundredths_slack},
-    {chain_shift_turn, chain_shift_turn},
-    {number_text_detail::hundredths_limit, number_text_detail::hundredths_limit},
+#ifdef NC2CL_SSE2
+constinit const ChainRule<DoubleLanes> chain_rule_lanes = {
+    both_lanes_constant(chain_rule.sign_bit),
+    both_lanes_constant(chain_rule.shift_step),
+    both_lanes_constant(chain_rule.turn),
+    in_both_lanes(chain_rule.clear),
 };
 #endif
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "base/double_lanes.h"
 #include "clfile/statements.h"
 #include "motion/arc_geometry.h"
 #include "motion/quick_sine_cosine.h"
@@ -29,15 +30,38 @@ inline double quick_chain_uncertainty(const ArcGeometry& arc)
 // the shift turns back near 0.005 and the sign may change.
 inline constexpr double chain_shift_turn = 0.02;
 
-// The rounded text of a quick chain coordinate `unshifted`, before its shift
-// toward zero. At or beyond chain_shift_turn from 0 the shift is one
-// subtraction of 0.005 from the magnitude, the sign kept, as chain_shift
-// does it.
+// The constants of quick_chain_clears, for one value and in both lanes.
+template <typename V> struct ChainRule {
+    V sign_bit;   // -0.0
+    V shift_step; // 0.005
+    V turn;       // chain_shift_turn
+    ClearRule<V> clear;
+};
+inline constexpr ChainRule<double> chain_rule = {-0.0, 0.005, chain_shift_turn, clear_rule};
+#ifdef NC2CL_SSE2
+extern const ChainRule<DoubleLanes> chain_rule_lanes;
+#endif
+
+// Whether a quick chain coordinate `unshifted`, before its shift toward
+// zero, rounds clear, and its whole hundredths in `whole` where it does; for
+// one value and for a point's X and Y in the lanes of a register alike, as
+// magnitude_clears_hundredths. At or beyond chain_shift_turn from 0 the
+// shift is one subtraction of 0.005 from the magnitude, the sign kept, as
+// chain_shift does it.
+template <typename V, typename W>
+inline auto quick_chain_clears(V unshifted, V uncertainty, const ChainRule<V>& c, W& whole)
+{
+    const V magnitude = magnitude_of(unshifted, c.sign_bit);
+    return (magnitude >= c.turn) & magnitude_clears_hundredths(magnitude - c.shift_step, uncertainty, c.clear, whole);
+}
+
+// The rounded text of one quick chain coordinate.
 inline bool quick_chain_coordinate(double unshifted, double uncertainty, Hundredths& rounded)
 {
-    const double magnitude = std::fabs(unshifted);
-    if (!(magnitude >= chain_shift_turn)) return false;
-    return clear_hundredths(std::copysign(magnitude - 0.005, unshifted), uncertainty, rounded);
+    std::int64_t whole = 0;
+    if (!quick_chain_clears(unshifted, uncertainty, chain_rule, whole)) return false;
+    rounded = {static_cast<std::uint64_t>(whole), std::signbit(unshifted)};
+    return true;
 }
 
 // The quick coordinates of the chain point at the angle t, when they
@@ -56,50 +80,18 @@ inline bool quick_chain_point_portable(const ArcGeometry& arc, double uncertaint
     return x_clear && y_clear;
 }
 
-#ifdef NC2CL_QUICK_SINE_COSINE_SSE2
-namespace chain_point_detail {
-
-// The constants of quick_chain_coordinate and clear_hundredths in both
-// lanes, defined out of line: seen here, the compiler would build each from
-// one half at every use instead of reading it whole.
-struct ChainLaneConstants {
-    LanePair sign_bits;
-    LanePair shift_step;
-    LanePair hundred;
-    LanePair half;
-    LanePair one;
-    LanePair slack;
-    LanePair turn;
-    LanePair limit;
-};
-extern const ChainLaneConstants chain_lane_constants;
-
-} // namespace chain_point_detail
-
-// The same, both coordinates in the lanes, X low and Y high, by the same
-// operations as quick_chain_coordinate and clear_hundredths take for each:
-// the same decisions and the same hundredths.
+#ifdef NC2CL_SSE2
+// The same, both coordinates in the lanes, X low and Y high.
 inline bool quick_chain_point_lanes(const ArcGeometry& arc, double uncertainty, double t, HundredthsPair& xy)
 {
-    const chain_point_detail::ChainLaneConstants& c = chain_point_detail::chain_lane_constants;
     __m128d cosine_sine;
     if (!quick_cosine_sine_lanes(t, cosine_sine)) return false;
-    const __m128d unshifted =
-        _mm_add_pd(_mm_mul_pd(_mm_set1_pd(arc.radius), cosine_sine), _mm_setr_pd(arc.centre_x, arc.centre_y));
-    const __m128d magnitude = _mm_andnot_pd(lanes_of(c.sign_bits), unshifted);
-    const __m128d hundredths = _mm_mul_pd(_mm_sub_pd(magnitude, lanes_of(c.shift_step)), lanes_of(c.hundred));
-    const __m128d shifted = _mm_add_pd(hundredths, lanes_of(c.half));
-    const __m128i whole = _mm_cvttpd_epi32(shifted);
-    const __m128d fraction = _mm_sub_pd(shifted, _mm_cvtepi32_pd(whole));
-    const __m128d margin = _mm_add_pd(_mm_set1_pd(uncertainty * 100),
-                                      _mm_mul_pd(_mm_add_pd(hundredths, lanes_of(c.one)), lanes_of(c.slack)));
-    const __m128d clear = _mm_and_pd(
-        _mm_and_pd(_mm_cmpge_pd(magnitude, lanes_of(c.turn)),
-                   _mm_and_pd(_mm_cmpge_pd(shifted, lanes_of(c.one)), _mm_cmplt_pd(shifted, lanes_of(c.limit)))),
-        _mm_and_pd(_mm_cmpgt_pd(fraction, margin), _mm_cmplt_pd(fraction, _mm_sub_pd(lanes_of(c.one), margin))));
-    if (_mm_movemask_pd(clear) != 3) return false;
+    const DoubleLanes unshifted =
+        both_lanes(arc.radius) * DoubleLanes{cosine_sine} + DoubleLanes{_mm_setr_pd(arc.centre_x, arc.centre_y)};
+    __m128i whole;
+    if (!all_lanes(quick_chain_clears(unshifted, both_lanes(uncertainty), chain_rule_lanes, whole))) return false;
     // The two whole numbers of hundredths are the low word of `whole`.
-    xy = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(whole)), static_cast<unsigned>(_mm_movemask_pd(unshifted))};
+    xy = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(whole)), static_cast<unsigned>(_mm_movemask_pd(unshifted.v))};
     return true;
 }
 #endif
@@ -107,7 +99,7 @@ inline bool quick_chain_point_lanes(const ArcGeometry& arc, double uncertainty, 
 // The quick coordinates by the fastest way the target has.
 inline bool quick_chain_point(const ArcGeometry& arc, double uncertainty, double t, HundredthsPair& xy)
 {
-#ifdef NC2CL_QUICK_SINE_COSINE_SSE2
+#ifdef NC2CL_SSE2
     return quick_chain_point_lanes(arc, uncertainty, t, xy);
 #else
     return quick_chain_point_portable(arc, uncertainty, t, xy);

@@ -7,12 +7,7 @@
 #include <bit>
 #include <cstdint>
 
-// Both values at once in the two lanes of an SSE2 register where the target
-// has them (every x86-64 processor).
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define NC2CL_QUICK_SINE_COSINE_SSE2 1
-#endif
+#include "base/simd.h"
 
 // Every accepted angle's quick sine and cosine lie within this of the true
 // ones (the bound is worked out below).
@@ -108,7 +103,9 @@ inline bool quick_sine_cosine(double t, double& sine, double& cosine)
     return true;
 }
 
-#ifdef NC2CL_QUICK_SINE_COSINE_SSE2
+// Both values at once in the two lanes of an SSE2 register, where the
+// vector code is built.
+#ifdef NC2CL_SSE2
 // Two values of a register's lanes, low first, as a constant in memory that
 // the arithmetic reads directly.
 struct alignas(16) LanePair {

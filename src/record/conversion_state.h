@@ -6,6 +6,7 @@
 #pragma once
 
 #include "clfile/cl_output.h"
+#include "clfile/statement_texts.h"
 #include "record/console.h"
 #include "record/console_input.h"
 #include "record/text_input.h"
@@ -33,7 +34,7 @@ inline constexpr double part_program_unit = 0.01;
 
 // Text buffers of the record; a line piece is at most line_piece_limit bytes.
 inline constexpr int name_capacity = 80;
-inline constexpr int tool_capacity = 40;
+inline constexpr int tool_capacity = static_cast<int>(tool_name_limit) + 1;
 inline constexpr int line_capacity = 100;
 static_assert(line_piece_limit + 1 < line_capacity, "a line piece and its terminator fit a line buffer");
 
@@ -76,7 +77,7 @@ struct ConversionState {
     int name_index;                  // characters copied into base_name
     char suffix[name_capacity];      // "_t.dat"
     char output_name[2 * name_capacity];
-    char tool_name[tool_capacity]; // at most 39 characters
+    char tool_name[tool_capacity]; // at most tool_name_limit characters (set_tool_name)
     TextInput input_file;          // the part program
     ClOutput output_file;          // the cutter-location file
 
