@@ -10,11 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "driver/run_conversion.h"
+#include "record/console_texts.h"
+#include "support/memory_run.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -206,6 +213,46 @@ TEST(OutOfMemory, ClviewNamesTheFile)
     EXPECT_EQ(run.exit_status, 1) << run.err.substr(0, 2000);
     EXPECT_EQ(run.err, "clview: memory ran out while reading PART_t.dat; nothing more was done\n");
     EXPECT_EQ(left_behind(dir, {"PART.TXT", "PART_t.dat"}), std::vector<std::string>{});
+}
+
+// Memory that runs out in the middle of a dialogue's conversion, where no
+// limit can be set to hit it: a recoder of the console finds no room for
+// the full circle's message.
+bool recode_without_room_for_a_full_circle(void*, std::string_view text, std::string& out)
+{
+    if (text.find(text_on_one_line(msg_full_circle)) != std::string_view::npos) throw std::bad_alloc();
+    out.assign(text);
+    return true;
+}
+
+TEST(OutOfMemory, TheDialogueGivesUpTheFileItWasWriting)
+{
+    MemoryFiles files;
+    files.program = "G01 X100 F100\nG02 X0 Y0 I500\nG01 Y100\n";
+    const std::string replies = "PART1.TXT\n2\nT5\n0 0 0\n";
+    std::FILE* console_in = fmemopen(const_cast<char*>(replies.data()), replies.size(), "r");
+    char* console = nullptr;
+    std::size_t console_size = 0;
+    std::FILE* console_out = open_memstream(&console, &console_size);
+    ASSERT_TRUE(console_in != nullptr && console_out != nullptr);
+    RunActions actions = memory_run_actions(files);
+    actions.recoder.recode = recode_without_room_for_a_full_circle;
+    auto state = std::make_unique<ConversionState>();
+    const ExitStatus status = run_conversion(*state, console_in, console_out, actions);
+    std::fclose(console_in);
+    std::fclose(console_out);
+    const std::string shown(console, console_size);
+    std::free(console);
+
+    EXPECT_EQ(status, ExitStatus::failed);
+    EXPECT_TRUE(files.output_given_up);
+    EXPECT_FALSE(files.output_kept);
+    EXPECT_TRUE(files.program_closed);
+    EXPECT_TRUE(files.output_closed);
+    // The console ends as after a file that could not be written.
+    const std::string_view not_written = msg_output_not_written;
+    ASSERT_GE(shown.size(), not_written.size());
+    EXPECT_EQ(shown.substr(shown.size() - not_written.size()), not_written);
 }
 
 } // namespace
