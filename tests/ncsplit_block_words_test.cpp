@@ -15,7 +15,8 @@ struct ValueCase {
     const char* name;
     const char* line;
     bool found;
-    long long x; // hundredths, when found
+    long long x;         // hundredths, when found
+    const char* problem; // what the reason says, when not found
 };
 
 class NcsplitWordValues : public ::testing::TestWithParam<ValueCase> {};
@@ -27,20 +28,28 @@ TEST_P(NcsplitWordValues, AreTheHundredthsTheConverterReads)
     std::string problem;
     ASSERT_EQ(find_motion_words(c.line, words, problem), c.found) << problem;
     if (!c.found) {
-        EXPECT_NE(problem.find("is not a whole number of hundredths"), std::string::npos) << problem;
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
         return;
     }
     EXPECT_TRUE(words.words[letter_x].present);
     EXPECT_EQ(words.words[letter_x].value, c.x);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ncsplit, NcsplitWordValues,
-                         ::testing::Values(ValueCase{"digits", "G03 X-2000 Y0 I1000", true, -2000},
-                                           ValueCase{"point_and_one_zero", "G03 X-2000.0 Y0 I1000.0", true, -2000},
-                                           ValueCase{"point_and_zeros", "G03 X+300.000 Y0 I150", true, 300},
-                                           ValueCase{"point_alone", "G03 X-2000. Y0 I1000", true, -2000},
-                                           ValueCase{"a_fraction", "G03 X-2000.5 Y0 I1000", false, 0},
-                                           ValueCase{"beyond_single_precision", "G03 X16777217 Y0 I1000", false, 0}),
-                         case_name<ValueCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Ncsplit, NcsplitWordValues,
+    ::testing::Values(ValueCase{"digits", "G03 X-2000 Y0 I1000", true, -2000, ""},
+                      ValueCase{"point_and_one_zero", "G03 X-2000.0 Y0 I1000.0", true, -2000, ""},
+                      ValueCase{"point_and_zeros", "G03 X+300.000 Y0 I150", true, 300, ""},
+                      ValueCase{"point_alone", "G03 X-2000. Y0 I1000", true, -2000, ""},
+                      ValueCase{"a_fraction", "G03 X-2000.5 Y0 I1000", false, 0,
+                                "X-2000.5 is not a whole number of hundredths"},
+                      ValueCase{"exactly_single_precision", "G03 X-16777216 Y0 I1000", true, -16777216, ""},
+                      ValueCase{"beyond_single_precision", "G03 X16777217 Y0 I1000", false, 0,
+                                "X16777217 is too large for an exact split"},
+                      ValueCase{"beyond_single_precision_with_a_point", "G03 X-16777217.00 Y0 I1000", false, 0,
+                                "X-16777217.00 is too large for an exact split"},
+                      ValueCase{"beyond_single_precision_and_a_fraction", "G03 X16777217.5 Y0 I1000", false, 0,
+                                "X16777217.5 is not a whole number of hundredths"}),
+    case_name<ValueCase>);
 
 } // namespace

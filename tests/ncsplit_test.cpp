@@ -277,6 +277,17 @@ INSTANTIATE_TEST_SUITE_P(
                   20,
                   15,
                   180},
+        // Y of exactly 2^24 hundredths is still a whole number a word holds:
+        // the half circle of radius 83886.08 mm is split.
+        SplitCase{"half_circle_of_2_24_hundredths",
+                  "0 0 0",
+                  "G03 Y16777216 J8388608",
+                  "\n",
+                  {"G03 X8388608 Y8388608 J8388608", "X-8388608 Y8388608 I8388608 J0"},
+                  "split into 2 arcs at 0 degrees",
+                  0,
+                  83886.08,
+                  180},
         // The half circle of the converter's own example, upward to the right.
         SplitCase{"half_circle",
                   "20 10 0",
@@ -343,6 +354,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "PART.TXT:2: left unchanged: no X or Y move in arc mode, refused as a full circle\n"},
         LeftCase{"value_not_whole_hundredths", "G03 X-3500 Y500-5 I2000 J1500\n",
                  "PART.TXT:1: left unchanged: Y500-5 is not a whole number of hundredths\n"},
+        // One more than a single-precision word holds exactly.
+        LeftCase{"value_just_over_2_24_hundredths", "G03 Y16777217 J8388608\n",
+                 "PART.TXT:1: left unchanged: Y16777217 is too large for an exact split (over 16777216 hundredths)\n"},
+        LeftCase{"value_far_over_2_24_hundredths", "G03 X-3500 Y522222222222222250 I2000 J1500\n",
+                 "PART.TXT:1: left unchanged: Y522222222222222250 is too large for an exact split (over 16777216 "
+                 "hundredths)\n"},
         // The converter takes a value text of 20 characters or more for no
         // value: this arc ends at X 0 for it.
         LeftCase{
@@ -367,6 +384,110 @@ INSTANTIATE_TEST_SUITE_P(
                  "PART.TXT:1:99: left unchanged: the block is not a whole line of its own (longer than 98 bytes, or a "
                  "NUL or Ctrl-Z byte)\n"}),
     case_name<LeftCase>);
+
+// --- Positions beyond the exact range -------------------------------------
+
+// Once the tool has been more than 2^24 hundredths from the start, the
+// converter's positions carry rounding of their own: every later arc it
+// does not follow is left unchanged, and the repaired program, repaired
+// once more, has nothing left to split.
+struct FarOutCase {
+    const char* name;
+    std::string program;
+    std::string report; // of the first repair
+};
+
+class NcsplitFarOut : public ::testing::TestWithParam<FarOutCase> {};
+
+TEST_P(NcsplitFarOut, LeavesEveryLaterArcAndASecondRepairSplitsNothing)
+{
+    const FarOutCase& c = GetParam();
+    ScratchDir dir;
+    dir.write("PART.TXT", c.program);
+    const CommandRun run = run_ncsplit(dir, {"PART.TXT", "FIXED.TXT"});
+    EXPECT_EQ(run.err, c.report);
+    const CommandRun again = run_ncsplit(dir, {"--report-only", "FIXED.TXT"});
+    EXPECT_EQ(again.err.find("split into"), std::string::npos) << again.err;
+}
+
+const std::string crossing_arc = "G03 X-3500 Y500 I2000 J1500\n";
+
+// Found by the repair's fuzz target, NUL bytes among it.
+const char far_out_y_program[] =
+    "G-0+222222222222222222222%\n"
+    "N10 G\xD9"
+    "7\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8"
+    "\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8"
+    "0\xE8\xE8\xE8 \xFF\xFF"
+    "1 030 F512\n"
+    "N20 G03 X-500G02 Y522222222222222250}}}}%\n"
+    "O1.20 G080 G03 Y1000 J500\n"
+    "N14 0G3 X-500 Y522222222222222200 I5020 G0800\n"
+    "NN120 G080 G03 Y1000 J500\n"
+    "NN120 G080 G$X100103X-510&|Y5X~02 A\n"
+    "-100F08z\x90s\x00"
+    "00ss\x8D\x89ss900F\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "08z\x90sssssss9\n"
+    "\xD2\xCA\xCE\xCF\xDF"
+    "0\n"
+    "N40 ~0\xFFZ10333303 X-510 Y500 I500\n"
+    "N301500\n"
+    "N4ss9\n"
+    "\xD2\xCA\xCE\xCF\xDF\xA6\xCA"
+    "00 I500\n"
+    "N301500\n"
+    "N40 ~0*Z10333303 X-510 Y500 I500\n"
+    "N301500\n"
+    "N4";
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, NcsplitFarOut,
+    ::testing::Values(
+        // 2^24 hundredths from the start along X and Y is still in the range.
+        FarOutCase{"at_2_24_hundredths", "G01 X16777216 Y-16777216\n" + crossing_arc,
+                   "PART.TXT:2: split into 2 arcs at 90 degrees\n"},
+        // A word holds no 16777217: one hundredth more takes two moves.
+        FarOutCase{"one_hundredth_beyond", "G01 X16777216\nG01 X1\n" + crossing_arc + "G01 X-1\n" + crossing_arc,
+                   "PART.TXT:3: left unchanged: the position is too large for an exact split: more than 167772.16 mm "
+                   "(2^24 hundredths) from the start since line 2\n"
+                   "PART.TXT:5: left unchanged: the position is too large for an exact split: more than 167772.16 mm "
+                   "(2^24 hundredths) from the start since line 2\n"},
+        // Found by the repair's fuzz target: an arc split in the second
+        // repair but not in the first.
+        FarOutCase{"far_out_x_then_arcs",
+                   "G01 X5305555555555555550 F 50\n"
+                   "X-50 N60 G03 X-700 Y100 I400 J300\n"
+                   "N70 0\x1D\x1D\x1D\x1D\x1D\x1D\x1D\x1D\x1D\x1D\x1D\x1D\x1D\x1D\x1D\x1D\x1D\x1D\x1D\x1D\x1D\x1D\x1D"
+                   "49%{Y00\x22Y-500 JN0055\n"
+                   "0 G01 X1000\n"
+                   "N60 G03 X-700 Y100 I400 J300\n"
+                   "N70 0 G03 X-700 Y100 I400 J300\n"
+                   "N70 0\xA6\xD2\xCE\xCF\xC7\n"
+                   " ",
+                   "PART.TXT:2: left unchanged: the position is too large for an exact split: more than 167772.16 mm "
+                   "(2^24 hundredths) from the start since line 1\n"
+                   "PART.TXT:3: left unchanged: no X or Y move in arc mode, refused as a full circle\n"
+                   "PART.TXT:5: left unchanged: the position is too large for an exact split: more than 167772.16 mm "
+                   "(2^24 hundredths) from the start since line 1\n"
+                   "PART.TXT:6: left unchanged: the position is too large for an exact split: more than 167772.16 mm "
+                   "(2^24 hundredths) from the start since line 1\n"},
+        // Likewise, Y 5.2e15 hundredths out within an arc block.
+        FarOutCase{"far_out_y_in_an_arc", std::string(far_out_y_program, sizeof far_out_y_program - 1),
+                   "PART.TXT:3: left unchanged: Y522222222222222250 is too large for an exact split (over 16777216 "
+                   "hundredths)\n"
+                   "PART.TXT:4: left unchanged: the position is too large for an exact split: more than 167772.16 mm "
+                   "(2^24 hundredths) from the start since line 3\n"
+                   "PART.TXT:5: left unchanged: the position is too large for an exact split: more than 167772.16 mm "
+                   "(2^24 hundredths) from the start since line 3\n"
+                   "PART.TXT:6: left unchanged: the position is too large for an exact split: more than 167772.16 mm "
+                   "(2^24 hundredths) from the start since line 3\n"
+                   "PART.TXT:7: left unchanged: the position is too large for an exact split: more than 167772.16 mm "
+                   "(2^24 hundredths) from the start since line 3\n"
+                   "PART.TXT:10: left unchanged: the position is too large for an exact split: more than 167772.16 mm "
+                   "(2^24 hundredths) from the start since line 3\n"
+                   "PART.TXT:15: left unchanged: the position is too large for an exact split: more than 167772.16 mm "
+                   "(2^24 hundredths) from the start since line 3\n"}),
+    case_name<FarOutCase>);
 
 // --- Programs of another dialect ----------------------------------------
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/exit_status.h"
+#include "base/out_of_memory.h"
 #include "base/standard_streams.h"
 #include "clfile/cl_reader.h"
 #include "clview/check_program.h"
@@ -216,9 +217,8 @@ ExitStatus check_file(const Options& options)
     return write_picture(options, *outcome.picture, status);
 }
 
-ExitStatus run_clview(const ProgramArguments& arguments)
+ExitStatus run_clview(const ProgramArguments& arguments, Options& options)
 {
-    Options options{};
     std::string error;
     if (!parse_options(arguments.argc(), arguments.argv.data(), &arguments.expansions, options, error)) {
         return print_usage_error(printable(usage_line("clview", error)));
@@ -243,5 +243,9 @@ ExitStatus run_clview(const ProgramArguments& arguments)
 int main(int argc, char** argv)
 {
     use_binary_standard_streams();
-    return process_status(with_report_written(run_clview(platform_arguments(argc, argv)), "clview"));
+    Options options{};
+    const ExitStatus status = unless_memory_runs_out("clview", "reading", options.file, "nothing more was done", [&] {
+        return run_clview(platform_arguments(argc, argv), options);
+    });
+    return process_status(with_report_written(status, "clview"));
 }

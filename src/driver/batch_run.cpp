@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <new>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "base/out_of_memory.h"
 #include "driver/batch_output_name.h"
 #include "driver/convert_file.h"
 #include "driver/run_conversion.h"
@@ -137,15 +140,30 @@ void stream_messages(void* context, std::string& collected)
 }
 
 // A worker started, or false when the system has no thread to give (a
-// process limit, no memory for its stack): the run goes on with those it has.
+// process limit, no memory for its stack or its place in the list): the run
+// goes on with those it has.
 template <typename Work> bool start_worker(std::vector<std::thread>& workers, Work work)
 {
     try {
         workers.emplace_back(work);
     } catch (const std::system_error&) {
         return false;
+    } catch (const std::bad_alloc&) {
+        return false;
     }
     return true;
+}
+
+// A file's lines on their stream. Where memory runs out recoding them for
+// the screen, they go as they are: the workers are still running, and
+// nothing may leave the reporting loop before they are joined.
+void show_lines(const TextRecoder& recoder, std::FILE* stream, std::string_view lines)
+{
+    try {
+        screen_write(recoder, stream, lines);
+    } catch (const std::bad_alloc&) {
+        std::fwrite(lines.data(), 1, lines.size(), stream);
+    }
 }
 
 std::size_t job_count(const CommandLine& line)
@@ -213,9 +231,13 @@ ExitStatus run_batch(const CommandLine& line)
             }
             outcome = std::move(results.outcomes[i]);
             progress.erase();
-            screen_write(err, stderr, outcome.diagnostics);
+            show_lines(err, stderr, outcome.diagnostics);
+            if (outcome.memory_ran_out) {
+                if (!outcome.diagnostics.empty() && outcome.diagnostics.back() != '\n') std::fputc('\n', stderr);
+                tell_memory_ran_out(stderr, "nc2cl", "converting", files[i], "it was not converted");
+            }
             std::fflush(stderr);
-            screen_write(out, stdout, outcome.closing);
+            show_lines(out, stdout, outcome.closing);
             std::fflush(stdout);
             results.head = i + 1;
             results.changed.notify_all();

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <string>
 
 #include "conversion/block_loop.h"
 #include "conversion/conversion_start.h"
@@ -111,49 +113,57 @@ bool fill_input_name(ConversionState& state, const std::string& input_name)
     return true;
 }
 
-} // namespace
-
-FileOutcome convert_file(const std::string& input_name, const FileAnswers& answers, TextRecoder out, TextRecoder err,
-                         std::atomic<long>& blocks_done, ConsoleOverflow overflow)
-{
+// One file's conversion and what it holds open while it runs, so that all of
+// it can be given up when memory runs out on the way.
+struct FileWork {
     FileOutcome outcome;
-    outcome.status = ExitStatus::failed;
-    Console closing{};
-    console_collect(closing, &outcome.closing, out, nullptr);
+    Console closing;
+    std::unique_ptr<ConversionState> state;
+    FileReplacement output;
+    bool replacing = false; // the output begun and neither put in place nor given up
+    bool written = false;   // the output complete and in its place
+};
 
+void convert_in(FileWork& work, const std::string& input_name, const FileAnswers& answers, TextRecoder err,
+                std::atomic<long>& blocks_done, ConsoleOverflow overflow)
+{
+    FileOutcome& outcome = work.outcome;
+    Console& closing = work.closing;
     // The record is large: it lives on the heap, zero-filled.
-    auto state = std::make_unique<ConversionState>();
+    work.state = std::make_unique<ConversionState>();
+    ConversionState* state = work.state.get();
     init_conversion_state(*state);
     const std::string shown_name = name_on_one_line(input_name);
     console_collect(state->console, &outcome.diagnostics, err, shown_name.c_str(), overflow);
     if (!fill_input_name(*state, input_name)) {
         refuse(closing, input_name, msg_input_name_too_long);
-        return outcome;
+        return;
     }
     const BatchOutputName output_name = batch_output_name(input_name, answers.output_dir);
     if (output_name.naming != OutputNaming::named) {
         refuse(closing, input_name,
                output_name.naming == OutputNaming::too_long ? msg_output_name_too_long : msg_no_output_name);
-        return outcome;
+        return;
     }
     std::FILE* input = platform_open_for_reading(state->input_name, NameSource::command_line);
     if (input == nullptr) {
         refuse(closing, input_name, why_not_opened(state->input_name));
-        return outcome;
+        return;
     }
     text_input_attach(state->input_file, input);
     std::memcpy(state->output_name, output_name.name.c_str(), output_name.name.size() + 1);
     // Written beside its name and renamed once complete: a file that is
     // refused or stopped leaves an earlier one as it was.
-    FileReplacement output;
+    FileReplacement& output = work.output;
     const ReplacementStart start =
         platform_begin_replacement(state->output_name, NameSource::command_line, "nc2cl", output);
     if (start != ReplacementStart::begun) {
         refuse_output(closing, state->output_name, start, errno);
         text_input_close(state->input_file);
-        return outcome;
+        return;
     }
     cl_output_attach(state->output_file, output.file);
+    work.replacing = true;
 
     set_controller(*state, answers.controller);
     set_tool_name(*state, answers.tool);
@@ -165,16 +175,20 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
     const ProgramEnd end = convert_program(*state, &watch);
     blocks_done.fetch_add(count.pending, std::memory_order_relaxed);
     if (end != ProgramEnd::written) platform_abandon_replacement(output);
+    output.sync_to_disk = answers.sync_to_disk;
+    const bool in_place = end == ProgramEnd::written && platform_complete_replacement(output);
+    const int cause = errno; // why the file could not take its name
+    work.replacing = false;
+    work.written = in_place;
     switch (end) {
     case ProgramEnd::written:
-        output.sync_to_disk = answers.sync_to_disk;
-        if (!platform_complete_replacement(output)) {
-            refuse_output(closing, state->output_name, ReplacementStart::begun, errno);
-            return outcome;
+        if (!in_place) {
+            refuse_output(closing, state->output_name, ReplacementStart::begun, cause);
+            return;
         }
         break;
-    case ProgramEnd::read_failed: refuse(closing, input_name, msg_input_read_error); return outcome;
-    case ProgramEnd::write_failed: refuse(closing, state->output_name, msg_output_not_written); return outcome;
+    case ProgramEnd::read_failed: refuse(closing, input_name, msg_input_read_error); return;
+    case ProgramEnd::write_failed: refuse(closing, state->output_name, msg_output_not_written); return;
     }
     // A file of no block holds no move: rarely what was meant.
     if (count.seen == 0) {
@@ -185,5 +199,60 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
     console_bytes(closing, name_on_one_line(state->output_name));
     console_text(closing, msg_file_written_after_name);
     outcome.status = state->block_messages != 0 ? ExitStatus::findings : ExitStatus::clean;
-    return outcome;
+}
+
+// Memory ran out during the conversion: whatever the file had open is
+// closed and the output given up as after a failed read (an earlier file of
+// its name stays). The record goes first, so that the closing line finds
+// room; it is built aside and given whole or not at all. Why the file was
+// not converted is told by the reporter, which needs no memory for it. A
+// file already in its place was converted: only its closing line is at stake.
+void give_up_for_memory(FileWork& work, const std::string& input_name)
+{
+    std::string output_name;
+    bool block_messages = false;
+    if (work.state) {
+        cl_output_abandon(work.state->output_file);
+        text_input_close(work.state->input_file);
+        output_name = work.state->output_name;
+        block_messages = work.state->block_messages != 0;
+    }
+    if (work.replacing) platform_abandon_replacement(work.output);
+    work.replacing = false;
+    work.state.reset();
+    FileOutcome& outcome = work.outcome;
+    outcome.status = !work.written ? ExitStatus::failed : block_messages ? ExitStatus::findings : ExitStatus::clean;
+    outcome.memory_ran_out = !work.written;
+    outcome.closing.clear();
+    try {
+        std::string line;
+        Console closing = work.closing;
+        closing.collected = &line;
+        if (work.written) {
+            console_text(closing, text_on_one_line(msg_file_written_before_name));
+            console_bytes(closing, name_on_one_line(output_name));
+            console_text(closing, msg_file_written_after_name);
+        } else {
+            refuse(closing, output_name.empty() ? input_name : output_name, msg_output_not_written);
+        }
+        outcome.closing.swap(line);
+    } catch (const std::bad_alloc&) {
+        // The line does not fit: the status, and the reporter's line, tell of the file.
+    }
+}
+
+} // namespace
+
+FileOutcome convert_file(const std::string& input_name, const FileAnswers& answers, TextRecoder out, TextRecoder err,
+                         std::atomic<long>& blocks_done, ConsoleOverflow overflow)
+{
+    FileWork work;
+    work.outcome.status = ExitStatus::failed;
+    console_collect(work.closing, &work.outcome.closing, out, nullptr);
+    try {
+        convert_in(work, input_name, answers, err, blocks_done, overflow);
+    } catch (const std::bad_alloc&) {
+        give_up_for_memory(work, input_name);
+    }
+    return std::move(work.outcome);
 }

@@ -21,6 +21,7 @@ struct FileOutcome {
     ExitStatus status = ExitStatus::clean; // clean, findings or failed
     std::string closing;                   // the line for standard output: written to disk, or why not
     std::string diagnostics;               // block messages for standard error, NAME:LINE[:COLUMN]: one per line
+    bool memory_ran_out = false;           // not converted for want of memory: the reporter says so
 };
 
 // Converts the part program `input_name` into the file its name gives

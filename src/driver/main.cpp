@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/out_of_memory.h"
 #include "base/standard_streams.h"
 #include "driver/batch_run.h"
 #include "driver/command_line.h"
@@ -62,7 +63,9 @@ ExitStatus run_form(const CommandLine& line)
 int main(int argc, char** argv)
 {
     use_binary_standard_streams();
-    const ProgramArguments arguments = platform_arguments(argc, argv);
-    return process_status(with_report_written(
-        run_form(parse_command_line(arguments.argc(), arguments.argv.data(), &arguments.expansions)), "nc2cl"));
+    const ExitStatus status = unless_memory_runs_out("nc2cl", "", {}, "the run was given up", [&] {
+        const ProgramArguments arguments = platform_arguments(argc, argv);
+        return run_form(parse_command_line(arguments.argc(), arguments.argv.data(), &arguments.expansions));
+    });
+    return process_status(with_report_written(status, "nc2cl"));
 }

@@ -1,9 +1,11 @@
 #include "driver/run_conversion.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
+#include "base/out_of_memory.h"
 #include "conversion/block_loop.h"
 #include "conversion/conversion_start.h"
 #include "record/console_texts.h"
@@ -265,8 +267,10 @@ void end_asked_run(ConversionState& state, const RunActions& actions)
     if (actions.typed_at_terminal) actions.wait_for_key(actions.context);
 }
 
-ExitStatus run_conversion(ConversionState& state, std::FILE* console_in, std::FILE* console_out,
-                          const RunActions& actions)
+namespace {
+
+ExitStatus converse_and_convert(ConversionState& state, std::FILE* console_in, std::FILE* console_out,
+                                const RunActions& actions)
 {
     init_conversion_state(state);
     console_input_attach(state.console_in, console_in);
@@ -323,4 +327,35 @@ ExitStatus run_conversion(ConversionState& state, std::FILE* console_in, std::FI
     // Nobody is there to press a key when the replies come from a pipe.
     if (actions.typed_at_terminal) actions.wait_for_key(actions.context);
     return state.block_messages != 0 || dialogue.replies_noted ? ExitStatus::findings : ExitStatus::clean;
+}
+
+// Memory ran out during the dialogue or the conversion: an output still open
+// is given up as after a failed read (an earlier file of its name stays),
+// the console says that the file was not written, standard error why.
+ExitStatus stop_for_memory(ConversionState& state, const RunActions& actions)
+{
+    const bool output_open = state.output_file.file != nullptr;
+    if (output_open) give_up_output(state, actions);
+    text_input_close(state.input_file);
+    tell_memory_ran_out(stderr, "nc2cl", "converting", state.input_name,
+                        output_open ? "the file was not written" : "the run was given up");
+    try {
+        if (output_open) ask(state, msg_output_not_written);
+        Dialogue dialogue{state, actions.typed_at_terminal, actions.notes, false, false, {}};
+        return end_run(dialogue, actions, ExitStatus::failed);
+    } catch (const std::bad_alloc&) {
+        return ExitStatus::failed;
+    }
+}
+
+} // namespace
+
+ExitStatus run_conversion(ConversionState& state, std::FILE* console_in, std::FILE* console_out,
+                          const RunActions& actions)
+{
+    try {
+        return converse_and_convert(state, console_in, console_out, actions);
+    } catch (const std::bad_alloc&) {
+        return stop_for_memory(state, actions);
+    }
 }

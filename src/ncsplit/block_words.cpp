@@ -9,28 +9,37 @@ namespace {
 
 constexpr char letters[motion_letters] = {'X', 'Y', 'Z', 'I', 'J'};
 
+// Beyond 2^24 hundredths a single-precision word no longer holds every whole
+// number: the split's arithmetic on the grid would not be the converter's.
+constexpr long long largest_exact_hundredths = 1LL << 24;
+
+enum class ValueText { whole, too_large, not_whole };
+
 // A value text the converter reads as exactly this many hundredths: digits
-// with an optional sign, and at most a point with zeros after them. Beyond
-// 2^24 the single-precision word would no longer hold it exactly.
-bool whole_hundredths(const std::string& text, long long& value)
+// with an optional sign, and at most a point with zeros after them, of at
+// most 2^24.
+ValueText whole_hundredths(const std::string& text, long long& value)
 {
     std::size_t k = 0;
     bool negative = false;
     if (k < text.size() && (text[k] == '+' || text[k] == '-')) negative = text[k++] == '-';
     const std::size_t digits_from = k;
     long long v = 0;
+    bool too_large = false;
     while (k < text.size() && text[k] >= '0' && text[k] <= '9') {
-        v = v * 10 + (text[k++] - '0');
-        if (v > (1LL << 24)) return false;
+        if (!too_large) v = v * 10 + (text[k] - '0');
+        too_large = too_large || v > largest_exact_hundredths;
+        ++k;
     }
-    if (k == digits_from) return false;
+    if (k == digits_from) return ValueText::not_whole;
     if (k < text.size() && text[k] == '.') {
         ++k;
         while (k < text.size() && text[k] == '0') ++k;
     }
-    if (k != text.size()) return false;
+    if (k != text.size()) return ValueText::not_whole;
+    if (too_large) return ValueText::too_large;
     value = negative ? -v : v;
-    return true;
+    return ValueText::whole;
 }
 
 std::string word_text(int letter, long long value)
@@ -151,10 +160,12 @@ bool find_motion_words(const std::string& line, MotionWords& words, std::string&
             problem += " characters, which the converter reads as none";
             return false;
         }
-        if (!whole_hundredths(text, w.value)) {
+        const ValueText value = whole_hundredths(text, w.value);
+        if (value != ValueText::whole) {
             problem = std::string(1, c);
             problem += text;
-            problem += " is not a whole number of hundredths";
+            problem += value == ValueText::too_large ? " is too large for an exact split (over 16777216 hundredths)"
+                                                     : " is not a whole number of hundredths";
             return false;
         }
         w.present = true;

@@ -30,7 +30,8 @@ bool words_read_from_comment(const std::string& line, std::string& problem);
 // with the reason in `problem`, when a split could not rewrite them
 // faithfully: a letter that stands more than once (the converter reads only
 // the first, the controller may read another), a letter without a value, or
-// a value that is not a whole number of hundredths.
+// a value that is not a whole number of hundredths or too large to be held
+// exactly (over 2^24 hundredths).
 bool find_motion_words(const std::string& line, MotionWords& words, std::string& problem);
 
 // The lines that replace the block, without line ends. A block with a Z

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/exit_status.h"
+#include "base/out_of_memory.h"
 #include "base/standard_streams.h"
 #include "inspect/report_text.h"
 #include "ncsplit/fixed_file.h"
@@ -23,9 +24,8 @@ ExitStatus fail(const std::string& message)
     return ExitStatus::failed;
 }
 
-ExitStatus run_ncsplit(const ProgramArguments& arguments)
+ExitStatus run_ncsplit(const ProgramArguments& arguments, SplitOptions& options)
 {
-    SplitOptions options;
     std::string error;
     if (!parse_split_options(arguments.argc(), arguments.argv.data(), &arguments.expansions, options, error)) {
         return print_usage_error(printable(usage_line("ncsplit", error)));
@@ -55,5 +55,9 @@ ExitStatus run_ncsplit(const ProgramArguments& arguments)
 int main(int argc, char** argv)
 {
     use_binary_standard_streams();
-    return process_status(with_report_written(run_ncsplit(platform_arguments(argc, argv)), "ncsplit"));
+    SplitOptions options;
+    const ExitStatus status =
+        unless_memory_runs_out("ncsplit", "repairing", options.program, "nothing was written",
+                               [&] { return run_ncsplit(platform_arguments(argc, argv), options); });
+    return process_status(with_report_written(status, "ncsplit"));
 }

@@ -1,5 +1,6 @@
 #include "ncsplit/repair.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -31,7 +32,21 @@ struct RepairWatch {
     ProgramRepair* repair;
     LineCursor cursor;
     LineCarry carry;
+    long far_out_since; // the line that first took the tool out of the exact range; 0: never
 };
+
+// Positions up to 2^24 hundredths (167772.16 mm) from the origin, where the
+// words are exact and their sums in any order give the same hundredth. Once
+// the tool has left that range, the converter's positions carry rounding of
+// their own: a split would move later arcs otherwise than the blocks it
+// replaces, and a second repair would decide them otherwise. Half a
+// hundredth past the bound keeps a position on the grid clear of it.
+bool position_far_out(const ConversionState& state)
+{
+    constexpr double bound_mm = (16777216 + 0.5) * part_program_unit;
+    return std::fabs(state.pos_x) > bound_mm || std::fabs(state.pos_y) > bound_mm || std::isnan(state.pos_x) ||
+           std::isnan(state.pos_y);
+}
 
 struct PhysicalLine {
     std::size_t begin, content_end, end;
@@ -137,6 +152,9 @@ bool block_interpreted(void* context, const ConversionState& state)
 {
     RepairWatch& watch = *static_cast<RepairWatch*>(context);
     take_dialect(watch, state);
+    // The block that takes the tool out starts in the range: its own words decide it.
+    const long far_out_since = watch.far_out_since;
+    if (far_out_since == 0 && position_far_out(state)) watch.far_out_since = state.block_line;
     const BlockMotion motion = block_motion(state);
     if (motion != BlockMotion::arc_xy && motion != BlockMotion::arc_xz && motion != BlockMotion::arc_yz) return true;
 
@@ -156,6 +174,13 @@ bool block_interpreted(void* context, const ConversionState& state)
         return true;
     }
     if (converter_follows_block(state, arc)) return true;
+    if (far_out_since != 0) {
+        r.reason = "the position is too large for an exact split: more than 167772.16 mm (2^24 hundredths) from the "
+                   "start since line ";
+        r.reason += std::to_string(far_out_since);
+        watch.repair->blocks.push_back(std::move(r));
+        return true;
+    }
 
     // Only a block that is a whole line of its own is rewritten: the rest of
     // a long line, or a line with a NUL or Ctrl-Z byte, reads otherwise.
@@ -222,7 +247,7 @@ void repair_program_bytes(ProgramRepair& repair)
     console_attach(state->console, nullptr);
     text_input_attach_bytes(state->input_file, repair.bytes);
     cl_output_attach(state->output_file, nullptr);
-    RepairWatch watch{&repair, {}, {}};
+    RepairWatch watch{&repair, {}, {}, 0};
     const BlockWatch block_watch{&watch, block_interpreted, nullptr};
     // Bytes in memory cannot fail to be read.
     convert_all_blocks(*state, &block_watch);

@@ -11,7 +11,10 @@
 // Every arc may rightly give up to a million chain points, so that a program
 // of a few kilobytes can take minutes to convert. Programs whose chains come
 // to more than chain_point_budget points are skipped: slow by nature, not by
-// fault. The table test has rows at the chain bound.
+// fault. The table test has rows at the chain bound; the fuzzer spends its
+// time on many programs instead. The chains are counted ahead from the
+// blocks' words and positions alone, without writing a chain, so that each
+// program is converted once.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -21,11 +24,13 @@
 #include <string>
 #include <string_view>
 
+#include "blocks/interpret_block.h"
 #include "conversion/block_loop.h"
 #include "conversion/conversion_start.h"
 #include "fuzz/fuzz_run.h"
 #include "motion/arc_geometry.h"
 #include "motion/block_motion.h"
+#include "record/text_input.h"
 
 namespace {
 
@@ -50,7 +55,7 @@ const StartPoint start_points[8] = {
 };
 
 constexpr std::size_t read_buffer = 1 << 16;
-constexpr double chain_point_budget = 300000;
+constexpr double chain_point_budget = 20000;
 constexpr std::size_t read_pieces[4] = {0, 1, 97, 4096};
 
 struct WorkAhead {
@@ -58,23 +63,10 @@ struct WorkAhead {
     double chain_points = 0; // at most, by the arcs' angles and steps
 };
 
-// Counts each block and the chain points its arc will come to, before the
-// block is written; stops the conversion once the budget is spent.
-bool count_block(void* context, const ConversionState& state)
-{
-    WorkAhead& work = *static_cast<WorkAhead*>(context);
-    ++work.blocks;
-    if (block_motion(state) == BlockMotion::arc_xy) {
-        const ArcGeometry arc = arc_geometry(state);
-        if (!arc.full_circle && !arc.chain_bounded && arc.remaining > 0) {
-            work.chain_points += arc.remaining / std::fabs(arc.step) + 1;
-        }
-    }
-    return work.chain_points <= chain_point_budget;
-}
-
-// What the program will come to, found by converting it with the statements
-// and messages dropped, and given up as soon as it is over the budget.
+// What the program will come to: every line piece interpreted as the block
+// loop interprets it, each arc's chain counted from its geometry, and the
+// record left as the motion dispatch leaves it after the block, but nothing
+// written. Given up as soon as it is over the budget.
 WorkAhead work_ahead(std::string_view bytes, const char* start)
 {
     WorkAhead work;
@@ -87,11 +79,30 @@ WorkAhead work_ahead(std::string_view bytes, const char* start)
     float z = 0;
     if (std::sscanf(start, "%f %f %f", &x, &y, &z) != 3) std::abort();
     set_start_point(*state, x, y, z);
-    text_input_attach(state->input_file, fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r"));
-    cl_output_attach(state->output_file, nullptr);
-    console_attach(state->console, nullptr);
-    const BlockWatch watch{&work, count_block, nullptr};
-    convert_all_blocks(*state, &watch);
+    text_input_attach_bytes(state->input_file, bytes);
+    while (work.chain_points <= chain_point_budget && read_line_piece(state->input_file, state->line_current) != 0) {
+        ++work.blocks;
+        // A piece without a letter the block reading looks for moves nothing.
+        if (std::strpbrk(state->line_current, "XYZIJFG") == nullptr) continue;
+        interpret_block(*state, state->line_current);
+        const BlockMotion motion = block_motion(*state);
+        if (motion == BlockMotion::arc_xy) {
+            const ArcGeometry arc = arc_geometry(*state);
+            if (!arc.full_circle && !arc.chain_bounded && arc.remaining > 0) {
+                work.chain_points += arc.remaining / std::fabs(arc.step) + 1;
+            }
+        }
+        if (motion == BlockMotion::arc_xy || motion == BlockMotion::arc_xz || motion == BlockMotion::arc_yz) {
+            state->centre_i = 0;
+            state->centre_j = 0;
+        }
+        if (motion != BlockMotion::none && motion != BlockMotion::dwell) {
+            state->prev_x = state->pos_x;
+            state->prev_y = state->pos_y;
+            state->prev_z = state->pos_z;
+        }
+        clear_block_fields(*state);
+    }
     text_input_close(state->input_file);
     return work;
 }
@@ -112,7 +123,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzProgram program;
     program.bytes = bytes;
     if ((setup & 0x20) != 0) {
-        padded.assign(read_buffer - 16 * std::size_t{boundary}, ' ');
+        // One line of blanks, read in pieces of 98 bytes. The pieces before
+        // the one the program starts in hold NUL bytes instead, which end
+        // each piece's text at once: the same blocks without a word, the same
+        // file, in far less time.
+        const std::size_t blanks = read_buffer - 16 * std::size_t{boundary};
+        const std::size_t nul_bytes = blanks / line_piece_limit * line_piece_limit;
+        padded.assign(nul_bytes, '\0');
+        padded.append(blanks - nul_bytes, ' ');
         padded.append(bytes);
         program.bytes = padded;
     }
