@@ -76,7 +76,41 @@ INSTANTIATE_TEST_SUITE_P(
                 3,
                 {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: arc definition error: G03 Y1000 J500",
                  "    end point 10.00 mm off the circle: 15.00 mm from the centre, the radius is 5.00",
-                 "    circle   centre 20.00,5.00, radius 5.00, counter-clockwise (G03); chain of 0 points"}},
+                 "    circle   centre 20.00,5.00, radius 5.00, counter-clockwise (G03); chain of 0 points",
+                 "    ncsplit splits it into one block per quadrant of its circle"}},
+        // The converter follows a short arc around one centre; the opposite
+        // centre carries the end point too, as an almost full turn.
+        ArcCase{"end_point_on_two_circles",
+                "40 20 0",
+                "G02 X-2 Y3 I20 J10\n",
+                3,
+                {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: arc definition error: G02 X-2 Y3 I20 J10",
+                 "    end point on 2 of the circles that I and J allow: centre 40.20,20.10 (8.9 degrees, nc2cl's) or "
+                 "centre 39.80,19.90 (350.7 degrees)",
+                 "    circle   centre 40.20,20.10, radius 0.22, clockwise (G02); chain of 0 points"}},
+        // ncsplit rewrites no program of another dialect: no word of it.
+        ArcCase{
+            "axis_crossing_arc_of_another_dialect",
+            "40 20 2.5",
+            "G20\nG03 X-3500 Y500 I2000 J1500\n",
+            3,
+            {"Arc check: 1 block in arc mode, 1 reported",
+             "PART1.TXT:2: arc definition error: G03 X-3500 Y500 I2000 J1500",
+             "    end point outside the quadrant of the start (at 126.9 degrees; the chain runs to 53.1): the "
+             "chain covers 16.3 of the 90.0 degrees, the other 73.7 degrees are one chord, up to 5.00 mm off the arc",
+             "    circle   centre 20.00,5.00, radius 25.00, counter-clockwise (G03); chain of 3 points"}},
+        // Nor of an end point on none of the circles, which it leaves.
+        ArcCase{
+            "end_point_on_no_circle_outside_the_quadrant",
+            "40 20 2.5",
+            "G03 X-3500 Y600 I2000 J1500\n",
+            3,
+            {"Arc check: 1 block in arc mode, 1 reported",
+             "PART1.TXT:1: arc definition error: G03 X-3500 Y600 I2000 J1500",
+             "    end point 0.81 mm off the circle: 25.81 mm from the centre, the radius is 25.00",
+             "    end point outside the quadrant of the start (at 125.5 degrees; the chain runs to 54.5): the "
+             "chain covers 17.6 of the 88.7 degrees, the other 71.1 degrees are one chord, up to 4.66 mm off the arc",
+             "    circle   centre 20.00,5.00, radius 25.00, counter-clockwise (G03); chain of 3 points"}},
         ArcCase{"arc_without_i_and_j",
                 "25 25 2.5",
                 "G03 X-500 Y500\n",
