@@ -441,11 +441,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "PART.TXT:1: ; comment (X1000): the converter reads the words in it", "    in 1 block"}},
         ForeignCase{"several_kinds",
                     "G21 G90\nG0 X10.5 Y-3.25\nG41 G03 X-3500 Y500 I2000 J1500\n",
-                    {"PART.TXT: not in the dialect nc2cl reads (H33/H55), nothing rewritten: 3 kinds of construct of "
+                    {"PART.TXT: not in the dialect nc2cl reads (H33/H55), nothing rewritten: 4 kinds of construct of "
                      "another dialect",
                      "PART.TXT:1: absolute coordinates (G90): the converter reads every X, Y and Z as an increment",
                      "    in 1 block",
                      "PART.TXT:2: value with a decimal point (X10.5): the converter reads it in hundredths: 0.10 mm",
+                     "    in 1 block",
+                     "PART.TXT:1: millimetres (G21): the converter reads every value in hundredths of a millimetre",
                      "    in 1 block",
                      "PART.TXT:3: cutter compensation (G41): the converter writes the programmed path, not the offset "
                      "path of the cutter",
