@@ -334,6 +334,10 @@ INSTANTIATE_TEST_SUITE_P(
         LeftCase{"two_circles_fit_off_the_grid", "G01 X1000 Y1000 F100\nG03 X-600 I300 J100\n",
                  "PART.TXT:2: left unchanged: end point on 2 of the circles that I and J allow: centre 7.00,11.00 "
                  "(216.9 degrees) or centre 7.00,9.00 (143.1 degrees, nc2cl's)\n"},
+        // The end point lies on the start's ray of both circles.
+        LeftCase{"two_circles_fit_on_the_ray_of_the_start", "G02 X1 Y0 I500 J0\n",
+                 "PART.TXT:1: left unchanged: end point on 2 of the circles that I and J allow: centre 5.00,0.00 (a "
+                 "full turn or none) or centre -5.00,0.00 (a full turn or none, nc2cl's)\n"},
         // The converter follows the short arc, without a word of its own;
         // the opposite centre makes it an almost full turn.
         LeftCase{"two_circles_fit_and_the_converter_follows_one", "G02 X-2 Y3 I20 J10\n",

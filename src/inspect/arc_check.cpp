@@ -91,11 +91,13 @@ std::string fitting_circles_text(const ArcFindings& findings, const ArcGeometry&
         const double cx = start_x + c.x * part_program_unit, cy = start_y + c.y * part_program_unit;
         const double start = std::atan2(start_y - cy, start_x - cx);
         const double end = std::atan2(arc.centre_y + arc.end_dy - cy, arc.centre_x + arc.end_dx - cx);
-        double sweep = around(arc.clockwise ? start - end : end - start);
-        if (sweep > two_pi - angle_slack) sweep = 0;
+        const double sweep = around(arc.clockwise ? start - end : end - start);
+        // An end on the start's own ray: the block does not tell a full turn from none.
+        const bool on_ray = sweep < angle_slack || sweep > two_pi - angle_slack;
         if (listed > 0) text += listed + 1 == circles.fitting ? " or " : ", ";
         ++listed;
-        text += "centre " + fixed(cx, 2) + "," + fixed(cy, 2) + " (" + fixed(degrees(sweep), 1) + " degrees";
+        text += "centre " + fixed(cx, 2) + "," + fixed(cy, 2) + " (" +
+                (on_ray ? std::string("a full turn or none") : fixed(degrees(sweep), 1) + " degrees");
         constexpr double same_centre = 1e-6;
         if (std::fabs(cx - arc.centre_x) < same_centre && std::fabs(cy - arc.centre_y) < same_centre)
             text += ", nc2cl's";
