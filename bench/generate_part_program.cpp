@@ -3,7 +3,10 @@
 //   generate_part_program KIND BLOCKS SEED OUTPUT
 //
 // KIND is "lines" (straight moves with feeds), "arcs" (single-quadrant arcs
-// of 0.5 to 500 mm radius in all quadrants and both directions) or "mix".
+// of 0.5 to 500 mm radius in all quadrants and both directions), "mix", or
+// "nullmoves": a mix in which most arcs are followed by a move by nothing in
+// one axis (G01 X0, G01 Z0 F612) that leaves arc mode, as programs of the
+// dialect may write it, for checking that the dialect verdict keeps them.
 // Prints the number of straight-move and arc blocks written, for the
 // benchmark's per-point figures.
 #include <cmath>
@@ -66,24 +69,30 @@ void write_arc(std::FILE* out, std::mt19937_64& random, Counts& counts)
 int main(int argc, char** argv)
 {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: %s lines|arcs|mix BLOCKS SEED OUTPUT\n", argv[0]);
+        std::fprintf(stderr, "usage: %s lines|arcs|mix|nullmoves BLOCKS SEED OUTPUT\n", argv[0]);
         return 2;
     }
     const std::string kind = argv[1];
     const long blocks = std::atol(argv[2]);
     std::mt19937_64 random(std::strtoull(argv[3], nullptr, 10));
     std::FILE* out = std::fopen(argv[4], "wb");
-    if (out == nullptr || (kind != "lines" && kind != "arcs" && kind != "mix")) {
+    if (out == nullptr || (kind != "lines" && kind != "arcs" && kind != "mix" && kind != "nullmoves")) {
         std::fprintf(stderr, "cannot write %s or unknown kind %s\n", argv[4], kind.c_str());
         return 2;
     }
     Counts counts;
     for (long block = 0; block < blocks; ++block) {
-        bool arc = kind == "arcs" || (kind == "mix" && random() % 3 == 0);
+        const bool mixed = kind == "mix" || kind == "nullmoves";
+        bool arc = kind == "arcs" || (mixed && random() % 3 == 0);
         if (arc) {
             write_arc(out, random, counts);
+            if (kind == "nullmoves" && random() % 5 < 3) {
+                static const char* const null_moves[] = {"G01 X0", "G01 Y0", "G01 Z0", "G1 X0", "G01 X0 F612"};
+                std::fprintf(out, "%s\n", null_moves[random() % 5]);
+                ++counts.straight;
+            }
         } else {
-            if (kind == "mix" && block != 0) std::fputs("G01 ", out);
+            if (mixed && block != 0) std::fputs("G01 ", out);
             write_straight(out, random, block, counts);
         }
     }

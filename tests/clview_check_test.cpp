@@ -76,7 +76,41 @@ INSTANTIATE_TEST_SUITE_P(
                 3,
                 {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: arc definition error: G03 Y1000 J500",
                  "    end point 10.00 mm off the circle: 15.00 mm from the centre, the radius is 5.00",
-                 "    circle   centre 20.00,5.00, radius 5.00, counter-clockwise (G03); chain of 0 points"}},
+                 "    circle   centre 20.00,5.00, radius 5.00, counter-clockwise (G03); chain of 0 points",
+                 "    ncsplit splits it into one block per quadrant of its circle"}},
+        // The converter follows a short arc around one centre; the opposite
+        // centre carries the end point too, as an almost full turn.
+        ArcCase{"end_point_on_two_circles",
+                "40 20 0",
+                "G02 X-2 Y3 I20 J10\n",
+                3,
+                {"Arc check: 1 block in arc mode, 1 reported", "PART1.TXT:1: arc definition error: G02 X-2 Y3 I20 J10",
+                 "    end point on 2 of the circles that I and J allow: centre 40.20,20.10 (8.9 degrees, nc2cl's) or "
+                 "centre 39.80,19.90 (350.7 degrees)",
+                 "    circle   centre 40.20,20.10, radius 0.22, clockwise (G02); chain of 0 points"}},
+        // ncsplit rewrites no program of another dialect: no word of it.
+        ArcCase{
+            "axis_crossing_arc_of_another_dialect",
+            "40 20 2.5",
+            "G20\nG03 X-3500 Y500 I2000 J1500\n",
+            3,
+            {"Arc check: 1 block in arc mode, 1 reported",
+             "PART1.TXT:2: arc definition error: G03 X-3500 Y500 I2000 J1500",
+             "    end point outside the quadrant of the start (at 126.9 degrees; the chain runs to 53.1): the "
+             "chain covers 16.3 of the 90.0 degrees, the other 73.7 degrees are one chord, up to 5.00 mm off the arc",
+             "    circle   centre 20.00,5.00, radius 25.00, counter-clockwise (G03); chain of 3 points"}},
+        // Nor of an end point on none of the circles, which it leaves.
+        ArcCase{
+            "end_point_on_no_circle_outside_the_quadrant",
+            "40 20 2.5",
+            "G03 X-3500 Y600 I2000 J1500\n",
+            3,
+            {"Arc check: 1 block in arc mode, 1 reported",
+             "PART1.TXT:1: arc definition error: G03 X-3500 Y600 I2000 J1500",
+             "    end point 0.81 mm off the circle: 25.81 mm from the centre, the radius is 25.00",
+             "    end point outside the quadrant of the start (at 125.5 degrees; the chain runs to 54.5): the "
+             "chain covers 17.6 of the 88.7 degrees, the other 71.1 degrees are one chord, up to 4.66 mm off the arc",
+             "    circle   centre 20.00,5.00, radius 25.00, counter-clockwise (G03); chain of 3 points"}},
         ArcCase{"arc_without_i_and_j",
                 "25 25 2.5",
                 "G03 X-500 Y500\n",
@@ -265,11 +299,13 @@ TEST_P(ClviewWordCheck, NamesWhatTheConverterReadsOtherwise)
     EXPECT_NE(run.out.find("\n  the file is exactly what nc2cl writes for this program:"), std::string::npos)
         << run.out;
     EXPECT_EQ(section(run.out, "Word check:"), lines(c.report));
-    // The status is 3 when the words or the arcs report anything; a code in a
-    // comment or a rapid move in arc mode changes the arcs too.
+    // The status is 3 when the words, the arcs or the dialect report
+    // anything; a code in a comment or a rapid move in arc mode changes the
+    // arcs too, and G21 is a code of another dialect.
     EXPECT_NE(run.out.find("\nArc check: "), std::string::npos);
     const bool arcs_clean = section(run.out, "Arc check:").find("none reported") != std::string::npos;
-    EXPECT_EQ(run.exit_status, c.report.size() > 1 || !arcs_clean ? 3 : 0) << run.out;
+    const bool dialect_clean = run.out.find("\nDialect: FOREIGN: ") == std::string::npos;
+    EXPECT_EQ(run.exit_status, c.report.size() > 1 || !arcs_clean || !dialect_clean ? 3 : 0) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -416,6 +452,24 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"rest_of_a_long_line_without_read_words",
                  "G01 X100 (" + std::string(88, '.') + "MORE) M05\n",
                  {"Word check: 2 blocks, none reported"}},
+        // Not X and I without their values: the system commands of a $ line.
+        WordCase{"system_command_lines", "$H\n$X\n$I\n", {"Word check: 3 blocks, none reported"}},
+        // Not X, Y and E without their values: the flags of M codes.
+        WordCase{"flags_of_m_codes", "M569 S1 X Y\nM84 X Y E\n", {"Word check: 2 blocks, none reported"}},
+        // Not the I of a name, twice.
+        WordCase{"keyword_with_an_underscore", "GET_POSITION\n", {"Word check: 1 block, none reported"}},
+        // Not radius programming: the R of an M code or of a circle pocket.
+        WordCase{"radius_of_codes_in_arc_mode",
+                 "G02 X500 Y-500 J500\nM190 R60\nG12 I500 R5\n",
+                 {"Word check: 3 blocks, none reported"}},
+        // Not "y." in lower case: a file name.
+        WordCase{"file_name_of_an_m_code", "M486 A3DBenchy.stl\n", {"Word check: 1 block, none reported"}},
+        // Still named: the converter takes the X of a quoted string.
+        WordCase{"axis_word_in_a_quoted_string",
+                 "M117 \"X1 done\" G01 X100\n",
+                 {"Word check: 1 block, 1 reported", "PART1.TXT:1: word read otherwise: M117 \"X1 done\" G01 X100",
+                  "    X in a comment (column 7) is the first X of the line: the converter takes X1 from the comment "
+                  "and ignores X100 (column 20)"}},
         // Still named: a letter glued to the next word.
         WordCase{"letter_glued_to_a_word",
                  "G01 ZF710\n",
@@ -482,12 +536,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "PART1.TXT:2: absolute coordinates (G90): the converter reads every X, Y and Z as an increment",
                      "    in 1 block"}},
         DialectCase{"incremental_by_g91", "G91 G01 X100\n", {}},
+        // Two or three axes to 0 before any other move; the same move after
+        // one is a null move of the dialect, unless it carries an F.
         DialectCase{
             "absolute_by_moves_to_zero",
-            "G0 Z0\nG01 X100\nG0 Z0\n",
+            "G0 X0 Y0\nG01 X100\nG0 X0 Y0 Z0\n",
             {"1 kind",
-             "PART1.TXT:1: absolute coordinates (G0 Z0, and no G91 in the program): the converter reads every X, Y and Z as an increment, and this move as none",
-             "    in 2 blocks: lines 1, 3"}},
+             "PART1.TXT:1: absolute coordinates (G0 X0 Y0, and no G91 in the program): the converter reads every X, Y and Z as an increment, and this move as none",
+             "    in 1 block"}},
+        DialectCase{
+            "absolute_by_a_move_to_zero_with_a_feed",
+            "G01 X100\nG0 F1000 X0 Y0\nG0 X0 Y0 F1000\n",
+            {"1 kind",
+             "PART1.TXT:2: absolute coordinates (G0 X0 Y0 F1000, and no G91 in the program): the converter reads every X, Y and Z as an increment, and this move as none",
+             "    in 2 blocks: lines 2, 3"}},
+        // A null move in one axis sets a mode in the dialect, as after an arc.
+        DialectCase{"move_by_zero_in_one_axis", "G0 Z0\nG01 X100\nG0 Z0\n", {}},
+        DialectCase{"move_by_zero_in_one_axis_after_an_arc", "G02 X500 Y-500 J500\nG01 X0\nX100\n", {}},
+        DialectCase{"moves_by_zero_after_a_move", "G01 X100\nG0 X0 Y0\nX0 Y0 Z0\n", {}},
         DialectCase{"move_by_zero_in_a_program_with_g91", "G91 G0 Z0\nG01 X100\n", {}},
         DialectCase{"move_by_zero_that_sets_the_feed", "G01 X0 F100\n", {}},
         DialectCase{"axis_words_of_a_code_that_is_no_move",
@@ -495,7 +561,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {"1 kind",
                      "PART1.TXT:1: axis words of a code that is no move (G53 Z0): the converter reads them as a move",
                      "    in 1 block"}},
-        DialectCase{"code_that_is_no_move_without_axis_words", "G28\nG01 X100\n", {}},
+        DialectCase{"homing",
+                    "G28\nG01 X100\nG30\n",
+                    {"1 kind",
+                     "PART1.TXT:1: homing (G28): the converter drops the move home: the tool stays where it is",
+                     "    in 2 blocks: lines 1, 3"}},
+        DialectCase{"code_that_is_no_move_without_axis_words", "G53\nG28.1\nG01 X100\n", {}},
         DialectCase{"value_with_a_decimal_point",
                     "G0 X27.733\nG01 X10.5 F512\n",
                     {"1 kind",
@@ -506,7 +577,51 @@ INSTANTIATE_TEST_SUITE_P(
                     "G20 G01 X100\n",
                     {"1 kind", "PART1.TXT:1: inch (G20): the converter reads every value in hundredths of a millimetre",
                      "    in 1 block"}},
-        DialectCase{"millimetres", "G21 G01 X100\n", {}},
+        DialectCase{"millimetres",
+                    "G21 G01 X100\nG71\n",
+                    {"1 kind",
+                     "PART1.TXT:1: millimetres (G21): the converter reads every value in hundredths of a millimetre",
+                     "    in 2 blocks: lines 1, 2"}},
+        DialectCase{
+            "turning_cycle_is_no_millimetres",
+            "G71 U50 R10\n",
+            {"1 kind",
+             "PART1.TXT:1: canned cycle (G71): the converter makes it one move to its X, Y and Z, without the cycle",
+             "    in 1 block"}},
+        DialectCase{"subprogram_call",
+                    "M98 P100\nG01 X100\nM99\n",
+                    {"1 kind",
+                     "PART1.TXT:1: subprogram call (M98): the converter calls nothing: it reads the lines once in text "
+                     "order",
+                     "    in 2 blocks: lines 1, 3"}},
+        // Not A5 as an axis: an argument of the macro.
+        DialectCase{"macro_call",
+                    "G65 P9010 A5\n",
+                    {"1 kind",
+                     "PART1.TXT:1: subprogram call (G65): the converter calls nothing: it reads the lines once in text "
+                     "order",
+                     "    in 1 block"}},
+        DialectCase{
+            "lathe_turning",
+            "G96 S200\nG01 X100\nG99 X100 F20\n",
+            {"1 kind",
+             "PART1.TXT:1: lathe turning (G96): the converter reads X as an increment in the XY plane, not as a "
+             "diameter",
+             "    in 2 blocks: lines 1, 3"}},
+        DialectCase{
+            "tool_change",
+            "T1 M06\nG01 X100\nT2 M06\nX100\nT1 M6\n",
+            {"1 kind",
+             "PART1.TXT:3: tool change (T2): the converter writes one TOOLNO/, the tool of its dialogue, for the "
+             "paths of every tool",
+             "    in 2 blocks: lines 3, 5"}},
+        DialectCase{"one_tool", "T1 M06\nG01 X100\nT01 M06\n", {}},
+        // The T of M104 is an extruder's number, its E of M66 an input's.
+        DialectCase{"parameters_of_m_codes", "M104 T1 S200\nM104 T0 S210\nM66 E0\nG01 X100\n", {}},
+        DialectCase{"extrusion",
+                    "G01 X100 E5\nG01 E-2 F2400\n",
+                    {"1 kind", "PART1.TXT:1: extrusion (E5): the converter drops it: it writes the moves without it",
+                     "    in 2 blocks: lines 1, 2"}},
         DialectCase{
             "parameters_and_expressions",
             "#<depth> = 500\nG01 Z-[#<depth>]\n",
@@ -577,6 +692,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {"1 kind", "PART1.TXT:1: helix turns (P2): the converter reads no turns: it follows the arc once",
                      "    in 1 block"}},
         DialectCase{"dwell_time_in_arc_mode", "G02 X500 Y-500 J500\nG04 P100\n", {}},
+        // Not helix turns: the P of an M code, of G10 or of M98.
+        DialectCase{"p_of_codes_in_arc_mode", "G02 X500 Y-500 J500\nM3 P2\nG10 L2 P1\n", {}},
+        DialectCase{"p_of_a_subprogram_call_in_arc_mode",
+                    "G02 X500 Y-500 J500\nM98 P100\n",
+                    {"1 kind",
+                     "PART1.TXT:2: subprogram call (M98): the converter calls nothing: it reads the lines once in text "
+                     "order",
+                     "    in 1 block"}},
+        // Not rotary axes: the letters of M codes.
+        DialectCase{"letters_of_m_codes", "M862.1 A0\nM486 A3DBenchy.stl\nG01 X100\n", {}},
+        // Not parameters: a '#' before a word; nor words: a $ line, a quoted string.
+        DialectCase{"region_marks", "#region roughing\nG01 X100\n#endregion\n", {}},
+        DialectCase{"system_command_lines", "$H\n$X\nG01 X100\n", {}},
+        DialectCase{"quoted_string", "M117 \"g1 x10 done\"\nG01 X100\n", {}},
         DialectCase{"semicolon_comment_read",
                     "G01 X200 ; then Y300\n",
                     {"1 kind", "PART1.TXT:1: ; comment (Y300): the converter reads the words in it", "    in 1 block"}},

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ncsplit/block_words.h"
+#include "inspect/block_words.h"
 #include "support/case_name.h"
 
 namespace {

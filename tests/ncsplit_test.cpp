@@ -332,16 +332,29 @@ INSTANTIATE_TEST_SUITE_P(
         // Both (3, 4) and (-3, 4) from the start carry the end point; the
         // converter takes (-3, -4).
         LeftCase{"two_circles_fit", "G03 Y800 I300 J400\n",
-                 "PART.TXT:1: left unchanged: 2 possible circles fit the end point equally, centre ambiguous\n"},
+                 "PART.TXT:1: left unchanged: end point on 2 of the circles that I and J allow: centre 3.00,4.00 "
+                 "(253.7 degrees) or centre -3.00,4.00 (106.3 degrees)\n"},
         // (5, 5) and (5, -5) both carry the end point exactly.
         LeftCase{"two_circles_fit_exactly", "G03 X1000 Y0 I500 J500\n",
-                 "PART.TXT:1: left unchanged: 2 possible circles fit the end point equally, centre ambiguous\n"},
+                 "PART.TXT:1: left unchanged: end point on 2 of the circles that I and J allow: centre 5.00,5.00 "
+                 "(90.0 degrees, nc2cl's) or centre 5.00,-5.00 (270.0 degrees)\n"},
         // The converter's own centre is one of the two that fit: it settles
         // nothing, for the block may mean the other.
         LeftCase{"two_circles_fit_one_of_them_the_converters", "G01 X4000 Y2000 F100\nG03 Y-3000 I2000 J1500\n",
-                 "PART.TXT:2: left unchanged: 2 possible circles fit the end point equally, centre ambiguous\n"},
+                 "PART.TXT:2: left unchanged: end point on 2 of the circles that I and J allow: centre 60.00,5.00 "
+                 "(73.7 degrees, nc2cl's) or centre 20.00,5.00 (286.3 degrees)\n"},
         LeftCase{"two_circles_fit_off_the_grid", "G01 X1000 Y1000 F100\nG03 X-600 I300 J100\n",
-                 "PART.TXT:2: left unchanged: 2 possible circles fit the end point equally, centre ambiguous\n"},
+                 "PART.TXT:2: left unchanged: end point on 2 of the circles that I and J allow: centre 7.00,11.00 "
+                 "(216.9 degrees) or centre 7.00,9.00 (143.1 degrees, nc2cl's)\n"},
+        // The end point lies on the start's ray of both circles.
+        LeftCase{"two_circles_fit_on_the_ray_of_the_start", "G02 X1 Y0 I500 J0\n",
+                 "PART.TXT:1: left unchanged: end point on 2 of the circles that I and J allow: centre 5.00,0.00 (a "
+                 "full turn or none) or centre -5.00,0.00 (a full turn or none, nc2cl's)\n"},
+        // The converter follows the short arc, without a word of its own;
+        // the opposite centre makes it an almost full turn.
+        LeftCase{"two_circles_fit_and_the_converter_follows_one", "G02 X-2 Y3 I20 J10\n",
+                 "PART.TXT:1: left unchanged: end point on 2 of the circles that I and J allow: centre 0.20,0.10 "
+                 "(8.9 degrees, nc2cl's) or centre -0.20,-0.10 (350.7 degrees)\n"},
         // The converter takes X1000 from the comment: a split would edit it.
         LeftCase{"word_read_from_a_comment", "G02 Y0 I500 (X1000 END)\n",
                  "PART.TXT:1: left unchanged: X1000 stands in a comment (column 14), and the converter reads it "
@@ -554,11 +567,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "PART.TXT:1: ; comment (X1000): the converter reads the words in it", "    in 1 block"}},
         ForeignCase{"several_kinds",
                     "G21 G90\nG0 X10.5 Y-3.25\nG41 G03 X-3500 Y500 I2000 J1500\n",
-                    {"PART.TXT: not in the dialect nc2cl reads (H33/H55), nothing rewritten: 3 kinds of construct of "
+                    {"PART.TXT: not in the dialect nc2cl reads (H33/H55), nothing rewritten: 4 kinds of construct of "
                      "another dialect",
                      "PART.TXT:1: absolute coordinates (G90): the converter reads every X, Y and Z as an increment",
                      "    in 1 block",
                      "PART.TXT:2: value with a decimal point (X10.5): the converter reads it in hundredths: 0.10 mm",
+                     "    in 1 block",
+                     "PART.TXT:1: millimetres (G21): the converter reads every value in hundredths of a millimetre",
                      "    in 1 block",
                      "PART.TXT:3: cutter compensation (G41): the converter writes the programmed path, not the offset "
                      "path of the cutter",

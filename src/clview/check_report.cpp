@@ -11,7 +11,8 @@ std::string location(const std::string& program, const ReplayedBlock& block)
     return source_location(printable(program), static_cast<long>(block.line), static_cast<long>(block.column));
 }
 
-void print_arc_findings(std::FILE* out, const ReplayedBlock& block, const BlockReport& report)
+// `splits`: ncsplit would rewrite the block, which it does only in a program of the dialect.
+void print_arc_findings(std::FILE* out, const ReplayedBlock& block, const BlockReport& report, bool splits)
 {
     const ArcFindings& f = report.findings;
     const ArcGeometry& arc = block.arc;
@@ -22,6 +23,9 @@ void print_arc_findings(std::FILE* out, const ReplayedBlock& block, const BlockR
     if (f.off_circle) {
         std::fprintf(out, "    end point %s mm off the circle: %s mm from the centre, the radius is %s\n",
                      fixed(f.off_by, 2).c_str(), fixed(f.end_distance, 2).c_str(), fixed(arc.radius, 2).c_str());
+    }
+    if (f.ambiguous) {
+        std::fprintf(out, "    %s\n", fitting_circles_text(f, arc, block.start_x, block.start_y).c_str());
     }
     if (f.stops_short) {
         std::string why;
@@ -43,12 +47,10 @@ void print_arc_findings(std::FILE* out, const ReplayedBlock& block, const BlockR
                  fixed(arc.centre_y, 2).c_str(), fixed(arc.radius, 2).c_str(),
                  arc.clockwise ? "clockwise (G02)" : "counter-clockwise (G03)", report.chain_points,
                  report.chain_points == 1 ? "point" : "points");
-    if (f.stops_short && f.outside_quadrant && !arc.chain_bounded) {
-        std::fprintf(out, "    ncsplit splits it into one block per quadrant of its circle\n");
-    }
+    if (splits) std::fprintf(out, "    ncsplit splits it into one block per quadrant of its circle\n");
 }
 
-void print_report(std::FILE* out, const std::string& program, const BlockReport& report)
+void print_report(std::FILE* out, const std::string& program, const BlockReport& report, bool splits)
 {
     const ReplayedBlock& block = report.block;
     const std::string where = location(program, block);
@@ -69,7 +71,7 @@ void print_report(std::FILE* out, const std::string& program, const BlockReport&
         break;
     default:
         std::fprintf(out, "%s arc definition error: %s\n", where.c_str(), text.c_str());
-        print_arc_findings(out, block, report);
+        print_arc_findings(out, block, report, splits && block.ncsplit_splits);
         break;
     }
 }
@@ -102,7 +104,8 @@ void print_check(std::FILE* out, const std::string& program, std::size_t stateme
         std::fprintf(out, "none reported\n");
     else
         std::fprintf(out, "%zu reported\n", check.reports.size());
-    for (const BlockReport& report : check.reports) print_report(out, program, report);
+    const bool splits = !dialect_foreign(check.dialect);
+    for (const BlockReport& report : check.reports) print_report(out, program, report, splits);
 
     const std::size_t blocks = check.blocks;
     std::fprintf(out, "\nWord check: %zu %s, ", blocks, blocks == 1 ? "block" : "blocks");

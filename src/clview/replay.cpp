@@ -10,6 +10,8 @@
 #include "clview/word_check.h"
 #include "conversion/block_loop.h"
 #include "conversion/conversion_start.h"
+#include "inspect/arc_check.h"
+#include "inspect/arc_split.h"
 #include "motion/block_motion.h"
 #include "platform/files.h"
 #include "record/conversion_state.h"
@@ -69,6 +71,15 @@ void hand_on(ReplayWatch& watch, const ReplayedBlock* block)
     watch.bytes.clear();
 }
 
+// Whether ncsplit would rewrite an arc the converter does not follow, by
+// its own decision on the block as it stands.
+bool ncsplit_splits(const ConversionState& state, const ReplayedBlock& block)
+{
+    const ArcFindings findings = check_arc(block.arc, state.prev_x, state.prev_y);
+    if (converter_follows(findings) || !block_is_whole_line(state)) return false;
+    return split_arc_block(state, block.arc, findings, block.text).split;
+}
+
 bool block_interpreted(void* context, const ConversionState& state)
 {
     ReplayWatch& watch = *static_cast<ReplayWatch*>(context);
@@ -103,6 +114,7 @@ bool block_interpreted(void* context, const ConversionState& state)
     case BlockMotion::arc_xy:
         block.arc = arc_geometry(state);
         block.motion = block.arc.full_circle ? ReplayedMotion::full_circle : ReplayedMotion::arc;
+        if (!block.arc.full_circle) block.ncsplit_splits = ncsplit_splits(state, block);
         break;
     }
     ++watch.blocks;

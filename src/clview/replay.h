@@ -36,6 +36,7 @@ struct ReplayedBlock {
     double end_x, end_y, end_z;             // and where it ends
     std::vector<std::string> word_findings; // words the converter reads otherwise than meant
     BlockDialect dialect;                   // what the block tells of its dialect
+    bool ncsplit_splits;                    // an arc ncsplit rewrites, in a program of the dialect
 };
 
 struct ReplaySettings {

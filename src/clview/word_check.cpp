@@ -32,7 +32,8 @@ std::string ignored(const Reading& r, const LetterWords& words)
 {
     std::string text;
     for (std::size_t k = 1; k < words.size(); ++k) {
-        if (words[k].in_comment) continue;
+        // A letter without a value (the I of GET_POSITION) loses nothing.
+        if (words[k].in_comment || words[k].length == 0) continue;
         text += text.empty() ? " and ignores " : ", ";
         text += named(r, words[k]);
     }
@@ -82,8 +83,9 @@ void check_first_letter(const Reading& r, char letter, std::vector<std::string>&
         }
         found.push_back(text + rest);
     } else if (first.length == 0) {
-        // A letter of a keyword (ENDIF, EQ) with nothing after it to lose is no address word.
-        if (in_keyword(r, first.at) && rest.empty()) return;
+        // A letter of a keyword (ENDIF, EQ), or a flag of an M code (M84 X Y),
+        // with nothing after it to lose is no address word.
+        if ((in_keyword(r, first.at) || holds_m_code(r)) && rest.empty()) return;
         std::string text(1, letter);
         text += ' ';
         text += column_of(r, first);
@@ -138,11 +140,15 @@ void check_codes(const Reading& r, int motion_mode, std::vector<std::string>& fo
 }
 
 // An R word in arc mode: the converter knows no radius programming. In a
-// canned cycle R is the retract plane.
+// canned cycle R is the retract plane, and an M code's R is its own (M190 R60).
 void check_radius(const Reading& r, int motion_mode, std::vector<std::string>& found)
 {
     if (motion_mode != motion_clockwise && motion_mode != motion_counter_clockwise) return;
-    if (holds_cycle(r)) return;
+    if (holds_cycle(r) || holds_m_code(r)) return;
+    // G12 and G13 mill a circular pocket of radius R.
+    for (const CodeWord& c : block_codes(r)) {
+        if (c.code == 12 || c.code == 13) return;
+    }
     for (const Word& w : letter_words(r, 'R')) {
         if (w.in_comment || w.length == 0) continue;
         found.push_back(named(r, w) +
@@ -161,7 +167,8 @@ void check_lower_case(const Reading& r, std::vector<std::string>& found)
         const char upper = static_cast<char>(c - 'a' + 'A');
         if (read_letters.find(upper) == std::string_view::npos) continue;
         const Word w{i, value_length_after(r, i, upper), false};
-        if (w.length == 0) continue;
+        // "y." of a file name is no word.
+        if (w.length == 0 || !holds_digit(r.text.substr(i + 1, w.length))) continue;
         std::string text = named(r, w) + " is in lower case: the converter does not read it as ";
         text += upper;
         found.push_back(text);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "inspect/report_text.h"
+#include "record/conversion_state.h"
+
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
@@ -62,10 +65,48 @@ ArcFindings check_arc(const ArcGeometry& arc, double start_x, double start_y)
     f.chord_deviation = arc.radius * (1 - std::cos(lost / 2));
     f.outside_quadrant = std::fabs(std::remainder(end - arc.end_angle, two_pi)) > angle_slack;
     f.stops_short = f.chord_deviation >= arc_report_tolerance - grid_slack;
+
+    const double hundredths = 1 / part_program_unit;
+    f.circles =
+        possible_circles((arc.centre_x + arc.end_dx - start_x) * hundredths,
+                         (arc.centre_y + arc.end_dy - start_y) * hundredths, arc.a * hundredths, arc.b * hundredths);
+    f.ambiguous = f.circles.fitting > 1;
     return f;
+}
+
+bool converter_follows(const ArcFindings& findings)
+{
+    return !findings.without_centre && !findings.off_circle && !findings.outside_quadrant && !findings.stops_short &&
+           !findings.ambiguous;
+}
+
+std::string fitting_circles_text(const ArcFindings& findings, const ArcGeometry& arc, double start_x, double start_y)
+{
+    const PossibleCircles& circles = findings.circles;
+    std::string text = "end point on " + std::to_string(circles.fitting) + " of the circles that I and J allow: ";
+    int listed = 0;
+    for (int k = 0; k < circles.count; ++k) {
+        const PossibleCircle& c = circles.at[k];
+        if (!c.fits) continue;
+        const double cx = start_x + c.x * part_program_unit, cy = start_y + c.y * part_program_unit;
+        const double start = std::atan2(start_y - cy, start_x - cx);
+        const double end = std::atan2(arc.centre_y + arc.end_dy - cy, arc.centre_x + arc.end_dx - cx);
+        const double sweep = around(arc.clockwise ? start - end : end - start);
+        // An end on the start's own ray: the block does not tell a full turn from none.
+        const bool on_ray = sweep < angle_slack || sweep > two_pi - angle_slack;
+        if (listed > 0) text += listed + 1 == circles.fitting ? " or " : ", ";
+        ++listed;
+        text += "centre " + fixed(cx, 2) + "," + fixed(cy, 2) + " (" +
+                (on_ray ? std::string("a full turn or none") : fixed(degrees(sweep), 1) + " degrees");
+        constexpr double same_centre = 1e-6;
+        if (std::fabs(cx - arc.centre_x) < same_centre && std::fabs(cy - arc.centre_y) < same_centre)
+            text += ", nc2cl's";
+        text += ")";
+    }
+    return text;
 }
 
 bool has_findings(const ArcFindings& findings)
 {
-    return findings.without_centre || findings.off_circle || findings.stops_short;
+    return findings.without_centre || findings.off_circle || findings.stops_short || findings.ambiguous;
 }

@@ -2,6 +2,9 @@
 // judged by the circle and the angles the converter infers itself.
 #pragma once
 
+#include <string>
+
+#include "inspect/intended_circle.h"
 #include "motion/arc_geometry.h"
 
 // An end point closer to its circle than this is not reported: a program on
@@ -24,9 +27,24 @@ struct ArcFindings {
     double covered_degrees;   // what the chain covers of it
     double lost_degrees;      // what one straight chord to the end point stands in for
     double chord_deviation;   // how far that chord strays from the arc, in mm
+
+    // More than one of the circles that I and J allow passes through the end
+    // point: the block does not say which it means, even where the converter
+    // follows one of them.
+    bool ambiguous;
+    PossibleCircles circles; // from the start, in hundredths
 };
 
 // The arc the converter inferred for a block that starts at (start_x, start_y).
 ArcFindings check_arc(const ArcGeometry& arc, double start_x, double start_y);
 
 bool has_findings(const ArcFindings& findings);
+
+// Whether the converter follows the block as it means: one circle through
+// the end point, and the chain covers the whole sweep inside one quadrant.
+bool converter_follows(const ArcFindings& findings);
+
+// "end point on 2 of the circles that I and J allow: centre 0.10,0.20
+// (9.1 degrees, nc2cl's) or centre -0.10,-0.20 (350.9 degrees)", each with
+// its sweep in the direction of the move, for an ambiguous block.
+std::string fitting_circles_text(const ArcFindings& findings, const ArcGeometry& arc, double start_x, double start_y);

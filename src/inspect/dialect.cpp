@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <string_view>
 
@@ -17,13 +18,18 @@ const char* kind_name(ForeignKind kind)
 {
     switch (kind) {
     case ForeignKind::o_word: return "O-word flow";
+    case ForeignKind::subprogram: return "subprogram call";
     case ForeignKind::absolute: return "absolute coordinates";
     case ForeignKind::non_motion_axes: return "axis words of a code that is no move";
+    case ForeignKind::homing: return "homing";
     case ForeignKind::decimal_point: return "value with a decimal point";
     case ForeignKind::inch: return "inch";
+    case ForeignKind::millimetres: return "millimetres";
+    case ForeignKind::lathe: return "lathe turning";
     case ForeignKind::parameters: return "parameters and expressions";
     case ForeignKind::probing: return "probing";
     case ForeignKind::extra_axes: return "rotary or extra axis";
+    case ForeignKind::tool_change: return "tool change";
     case ForeignKind::cutter_compensation: return "cutter compensation";
     case ForeignKind::feed_mode: return "feed mode";
     case ForeignKind::canned_cycle: return "canned cycle";
@@ -32,6 +38,7 @@ const char* kind_name(ForeignKind kind)
     case ForeignKind::polar: return "polar coordinates";
     case ForeignKind::spline: return "spline";
     case ForeignKind::helix_turns: return "helix turns";
+    case ForeignKind::extrusion: return "extrusion";
     case ForeignKind::semicolon_comment: return "; comment";
     case ForeignKind::lower_case: return "lower-case address words";
     }
@@ -152,9 +159,10 @@ void check_codes(const LineReading& r, int motion_mode, BlockDialect& d)
 {
     const CodeWords codes = block_codes(r);
     const bool arc_mode = motion_mode == motion_clockwise || motion_mode == motion_counter_clockwise;
-    bool dwell = false, no_move = false, cycle = false;
+    bool dwell = false, no_move = false, cycle = false, calls = false;
     for (const CodeWord& c : codes) {
         const std::string text = word_text(r, c.word);
+        const bool whole = text.find('.') == std::string::npos;
         switch (c.code) {
         case 90: add(d, ForeignKind::absolute, text, "the converter reads every X, Y and Z as an increment"); break;
         case 91:
@@ -169,7 +177,13 @@ void check_codes(const LineReading& r, int motion_mode, BlockDialect& d)
         case 92: {
             no_move = true;
             const LetterWords axes = axis_words(r);
-            if (axes.empty()) break;
+            if (axes.empty()) {
+                // G28.1 stores a position; G28 alone goes home by the stored one.
+                if ((c.code == 28 || c.code == 30) && whole) {
+                    add(d, ForeignKind::homing, text, "the converter drops the move home: the tool stays where it is");
+                }
+                break;
+            }
             std::string example = text;
             for (const LetterWord& w : axes) {
                 example += ' ';
@@ -180,6 +194,18 @@ void check_codes(const LineReading& r, int motion_mode, BlockDialect& d)
         }
         case 20:
             add(d, ForeignKind::inch, text, "the converter reads every value in hundredths of a millimetre");
+            break;
+        case 21:
+            add(d, ForeignKind::millimetres, text, "the converter reads every value in hundredths of a millimetre");
+            break;
+        case 65:
+            calls = true;
+            add(d, ForeignKind::subprogram, text, "the converter calls nothing: it reads the lines once in text order");
+            break;
+        case 96:
+        case 97:
+            add(d, ForeignKind::lathe, text,
+                "the converter reads X as an increment in the XY plane, not as a diameter");
             break;
         case 38:
             add(d, ForeignKind::probing, text, "the converter moves straight to the end point, touching nothing");
@@ -203,27 +229,49 @@ void check_codes(const LineReading& r, int motion_mode, BlockDialect& d)
                     "the converter makes it one move to its X, Y and Z, without the cycle");
             } else if (c.code == 70) {
                 add(d, ForeignKind::inch, text, "the converter reads every value in hundredths of a millimetre");
+            } else if (c.code == 71) {
+                add(d, ForeignKind::millimetres, text, "the converter reads every value in hundredths of a millimetre");
+            } else if (c.code == 99 && !holds_cycle(r)) {
+                // In a drilling cycle G99 is its return plane.
+                add(d, ForeignKind::lathe, text,
+                    "the converter reads X as an increment in the XY plane, not as a diameter");
             }
             break;
         }
     }
-    if (arc_mode && !dwell && !cycle && has_value_word(r, 'P')) {
+    const bool m_code = holds_m_code(r);
+    if (m_code) {
+        for (const LetterWord& w : letter_words(r, 'M')) {
+            int code = 0;
+            if (w.in_comment || !word_code(r, w, code) || (code != 98 && code != 99)) continue;
+            if (word_text(r, w).find('.') != std::string::npos) continue;
+            calls = true;
+            add(d, ForeignKind::subprogram, word_text(r, w),
+                "the converter calls nothing: it reads the lines once in text order");
+            break;
+        }
+    }
+    // The P of M98, G10 L2 P1 or M3 is theirs, no number of turns.
+    if (arc_mode && !dwell && !cycle && !no_move && !calls && !m_code && has_value_word(r, 'P')) {
         for (const LetterWord& w : letter_words(r, 'P')) {
             if (w.in_comment || w.length == 0) continue;
             add(d, ForeignKind::helix_turns, word_text(r, w), "the converter reads no turns: it follows the arc once");
             break;
         }
     }
-    // A straight move to zero: in increments it goes nowhere. With a feed
-    // word it may only set the feed.
-    if (arc_mode || dwell || no_move || cycle) return;
-    LetterWord feed{};
-    if (taken_word(r, 'F', feed) && feed.length != 0) return;
+    if (dwell || no_move) return;
     const LetterWords axes = axis_words(r);
     if (axes.empty()) return;
-    for (const LetterWord& w : axes) {
-        if (!word_is_zero(r, w)) return;
+    bool zero = true;
+    for (const LetterWord& w : axes) zero = zero && word_is_zero(r, w);
+    if (!zero || arc_mode || cycle) {
+        d.moves = !zero;
+        return;
     }
+    // A straight move to zero: in increments it goes nowhere.
+    LetterWord feed{};
+    d.zero_move_feed = taken_word(r, 'F', feed) && feed.length != 0 && !feed.in_comment;
+    d.zero_move_axes = axes.size();
     std::string words;
     for (const CodeWord& c : codes) {
         if (c.code != 0 && c.code != 1) continue;
@@ -232,6 +280,10 @@ void check_codes(const LineReading& r, int motion_mode, BlockDialect& d)
     }
     for (const LetterWord& w : axes) {
         words += word_text(r, w);
+        words += ' ';
+    }
+    if (d.zero_move_feed) {
+        words += word_text(r, feed);
         words += ' ';
     }
     words.pop_back();
@@ -267,8 +319,13 @@ void check_syntax(const LineReading& r, BlockDialect& d)
             break;
         }
     }
-    // Not E: M66 E0 and M68 E4 name channels, not axes.
+    // Not E: M66 E0 and M68 E4 name channels, not axes. Nor the letters of
+    // an M code (M862.1 A0, M486 A3DBenchy.stl), of a lathe cycle (G71 U0.5)
+    // or of a macro call (G65 P9010 A5).
+    bool parameters_of_a_code = holds_m_code(r) || holds_cycle(r);
+    for (const CodeWord& c : block_codes(r)) parameters_of_a_code = parameters_of_a_code || c.code == 65;
     for (char letter : {'A', 'B', 'C', 'U', 'V', 'W'}) {
+        if (parameters_of_a_code) break;
         if (!has_value_word(r, letter)) continue;
         for (const LetterWord& w : letter_words(r, letter)) {
             if (w.in_comment || r.in_name[w.at] || w.length == 0) continue;
@@ -290,6 +347,41 @@ void check_syntax(const LineReading& r, BlockDialect& d)
         if (p < r.text.size() && r.text[p] == '/' && !r.in_comment[p]) {
             add(d, ForeignKind::block_delete, "/", "the converter converts the block all the same");
         }
+    }
+}
+
+// An M code of a printer's firmware (M104, M486), numbered from 100 on.
+bool firmware_code(const LineReading& r)
+{
+    for (const LetterWord& w : letter_words(r, 'M')) {
+        int code = 0;
+        if (!w.in_comment && word_code(r, w, code) && code >= 100) return true;
+    }
+    return false;
+}
+
+// T words, which select a tool (T2 M06), and E words, which extrude, but
+// not as the parameters of an M code: M104 T0 S200 sets a temperature, M66
+// E0 waits on an input.
+void check_machine_words(const LineReading& r, BlockDialect& d)
+{
+    if (!occurs(r, 'T') && !occurs(r, 'E')) return;
+    for (const LetterWord& w : letter_words(r, 'T')) {
+        if (firmware_code(r)) break;
+        if (w.in_comment || r.in_name[w.at] || w.length == 0 || in_keyword(r, w.at)) continue;
+        const std::string value(r.text.substr(w.at + 1, w.length));
+        if (value[0] < '0' || value[0] > '9') continue;
+        d.tool_given = true;
+        d.tool = std::strtol(value.c_str(), nullptr, 10);
+        d.tool_word = word_text(r, w);
+        break;
+    }
+    for (const LetterWord& w : letter_words(r, 'E')) {
+        if (holds_m_code(r)) break;
+        if (w.in_comment || r.in_name[w.at] || w.length == 0 || in_keyword(r, w.at)) continue;
+        if (!holds_digit(r.text.substr(w.at + 1, w.length))) continue;
+        add(d, ForeignKind::extrusion, word_text(r, w), "the converter drops it: it writes the moves without it");
+        break;
     }
 }
 
@@ -377,6 +469,7 @@ BlockDialect block_dialect(const LineReading& block, int motion_mode)
     check_codes(block, motion_mode, d);
     check_values(block, d);
     check_syntax(block, d);
+    check_machine_words(block, d);
     check_semicolon(block, d);
     check_lower_case(block, d);
     return d;
@@ -388,9 +481,18 @@ void dialect_take(DialectVerdict& verdict, std::size_t line, std::size_t column,
         tally(verdict.kinds[static_cast<std::size_t>(c.kind)], line, column, c.example, c.effect);
     }
     if (block.selects_incremental) verdict.incremental_selected = true;
-    if (block.zero_move) {
+    if (block.zero_move && block.zero_move_axes >= 2 && (!verdict.moved || block.zero_move_feed)) {
         tally(verdict.zero_moves, line, column, block.zero_move_words,
               "the converter reads every X, Y and Z as an increment, and this move as none");
+    }
+    if (block.moves) verdict.moved = true;
+    if (block.tool_given) {
+        if (verdict.tool_given && block.tool != verdict.tool) {
+            tally(verdict.kinds[static_cast<std::size_t>(ForeignKind::tool_change)], line, column, block.tool_word,
+                  "the converter writes one TOOLNO/, the tool of its dialogue, for the paths of every tool");
+        }
+        verdict.tool_given = true;
+        verdict.tool = block.tool;
     }
 }
 

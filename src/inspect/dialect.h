@@ -11,16 +11,21 @@
 
 #include "inspect/line_reading.h"
 
-// Ranked by how common they are in programs of other controllers.
+// Ranked by how much they move the cutter from where the program means it.
 enum class ForeignKind {
     o_word,              // o100 sub, o<name> call, if, while, repeat
-    absolute,            // G90, or moves to zero in a program without G91
+    subprogram,          // M98, M99, G65
+    absolute,            // G90, or moves to zero that only absolute coordinates explain
     non_motion_axes,     // G10, G28, G30, G52, G53, G92 with axis words
+    homing,              // G28, G30 without axis words
     decimal_point,       // X27.733: read as hundredths
     inch,                // G20, G70
+    millimetres,         // G21, G71 without the words of a cycle
+    lathe,               // G96, G97, G99
     parameters,          // #1, #<depth>, [..]
     probing,             // G38.x
     extra_axes,          // A, B, C, U, V, W
+    tool_change,         // a T word of a second tool
     cutter_compensation, // G41, G42
     feed_mode,           // G93, G95
     canned_cycle,        // G73 to G89, lathe cycles
@@ -29,6 +34,7 @@ enum class ForeignKind {
     polar,               // @, ^, G16
     spline,              // G5.x
     helix_turns,         // P in an arc block
+    extrusion,           // E words of a printer
     semicolon_comment,   // a ';' comment whose words the converter reads
     lower_case,          // g0 x1.5
 };
@@ -44,8 +50,14 @@ struct ForeignConstruct {
 struct BlockDialect {
     std::vector<ForeignConstruct> constructs; // at most one of each kind
     bool selects_incremental;                 // a G91
-    bool zero_move;                           // a straight move without F all of whose coordinates are 0
+    bool zero_move;                           // a straight move all of whose coordinates are 0
+    std::size_t zero_move_axes;               // how many of X, Y, Z it gives
+    bool zero_move_feed;                      // with an F word
     std::string zero_move_words;              // those words
+    bool moves;                               // a move by a coordinate other than 0
+    bool tool_given;                          // a T word that selects a tool
+    long tool;                                // its number
+    std::string tool_word;                    // as it stands
 };
 
 // `motion_mode` is the one in force after the block's G words.
@@ -62,14 +74,19 @@ struct DialectVerdict {
     KindTally kinds[foreign_kinds];
     bool incremental_selected;
     KindTally zero_moves; // absolute moves, when no block selects G91
+    bool moved;           // a block has moved by a coordinate other than 0
+    bool tool_given;      // the tool of the blocks so far
+    long tool;
 };
 
 void dialect_take(DialectVerdict& verdict, std::size_t line, std::size_t column, const BlockDialect& block);
 
 // A program is absolute when it writes G90, or when it never selects G91
-// and holds a straight move without a feed word whose every X, Y and Z is 0
-// (G0 Z0, X0 Y0): in increments a move by nothing, in absolute coordinates
-// the commonest move there is.
+// and holds a straight move to 0 in two or three of X, Y and Z (X0 Y0) that
+// comes before any other move or carries an F: in increments a move by
+// nothing, in absolute coordinates the commonest move there is. A move by
+// 0 in one axis (G01 X0) is none: a program of the dialect may write it to
+// change the mode after an arc.
 bool dialect_foreign(const DialectVerdict& verdict);
 
 // Two lines per kind found, in rank order, not yet made printable:

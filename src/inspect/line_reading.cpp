@@ -1,5 +1,6 @@
 #include "inspect/line_reading.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "blocks/read_word.h"
@@ -81,17 +82,31 @@ LineReading read_line(std::string_view text, std::size_t column, LineCarry& carr
     }
     // The common block, with no comment open and none beginning: every mark
     // stays no, as the marks start, and the byte table is full.
-    if (!carry.in_comment && !carry.in_semicolon && !occurs(r, ';') && !occurs(r, '(')) {
+    if (!carry.in_comment && !carry.in_semicolon && !carry.in_line_text && !occurs(r, ';') && !occurs(r, '(') &&
+        !occurs(r, '"') && !occurs(r, '#') && !occurs(r, '$')) {
         mark_names(r);
         return r;
     }
+    // A line that begins with '$' is a system command ($H, $X), no block.
+    if (column == 1) {
+        std::size_t p = 0;
+        while (p < text.size() && (text[p] == ' ' || text[p] == '\t')) ++p;
+        if (p < text.size() && text[p] == '$') carry.in_line_text = true;
+    }
+    bool in_quote = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!carry.in_comment && !carry.in_semicolon && text[i] == ';') {
+        const bool outside = !carry.in_comment && !carry.in_semicolon && !carry.in_line_text && !in_quote;
+        if (outside && text[i] == ';') {
             carry.in_semicolon = true;
             r.semicolon = i;
         }
-        if (!carry.in_semicolon && text[i] == '(') carry.in_comment = true;
-        set_mark(r.in_comment, i, carry.in_comment || carry.in_semicolon);
+        // #region, #endregion: a '#' before a letter names no parameter.
+        if (outside && text[i] == '#' && i + 1 < text.size() && is_letter(text[i + 1])) carry.in_line_text = true;
+        const bool quote_begins = outside && text[i] == '"';
+        if (quote_begins) in_quote = true;
+        if (!carry.in_semicolon && !carry.in_line_text && !in_quote && text[i] == '(') carry.in_comment = true;
+        set_mark(r.in_comment, i, carry.in_comment || carry.in_semicolon || carry.in_line_text || in_quote);
+        if (in_quote && !quote_begins && text[i] == '"') in_quote = false;
         if (text[i] == ')') carry.in_comment = false;
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 128) r.bytes[byte / 64] |= std::uint64_t{1} << (byte % 64);
@@ -149,11 +164,24 @@ bool word_code(const LineReading& reading, const LetterWord& word, int& code)
 bool in_keyword(const LineReading& reading, std::size_t at)
 {
     const std::string_view t = reading.text;
+    // GET_POSITION: a name of letters joined by underscores.
+    const auto in_name = [](char c) { return is_letter(c) || c == '_'; };
     std::size_t begin = at, end = at + 1;
-    while (begin > 0 && is_letter(t[begin - 1])) --begin;
-    while (end < t.size() && is_letter(t[end])) ++end;
+    while (begin > 0 && in_name(t[begin - 1])) --begin;
+    while (end < t.size() && in_name(t[end])) ++end;
     // ZF710, IM0: a letter glued to a word, not a keyword.
     return end - begin > 1 && (end == t.size() || !is_value_char(t[end]));
+}
+
+bool holds_m_code(const LineReading& reading)
+{
+    if (!occurs(reading, 'M')) return false;
+    for (const LetterWord& w : letter_words(reading, 'M')) {
+        if (w.in_comment || reading.in_name[w.at] || w.length == 0) continue;
+        const std::string_view value = reading.text.substr(w.at + 1, w.length);
+        if (value[0] >= '0' && value[0] <= '9') return true;
+    }
+    return false;
 }
 
 bool has_value_word(const LineReading& reading, char letter)
@@ -180,7 +208,13 @@ CodeWords block_codes(const LineReading& reading)
 bool is_cycle_code(const LineReading& reading, int code)
 {
     if (code >= 73 && code <= 89) return code != 80;
-    if (code >= 70 && code <= 72) return has_value_word(reading, 'P') || has_value_word(reading, 'Q');
+    if (code >= 70 && code <= 72) {
+        // G71 U1 R0.5 gives the depth and retract of a turning cycle; G71
+        // alone selects millimetres on some controllers.
+        for (char letter : {'P', 'Q', 'U', 'W', 'R', 'D'}) {
+            if (has_value_word(reading, letter)) return true;
+        }
+    }
     return false;
 }
 

@@ -1,5 +1,7 @@
 // What the converter makes of the letters of one block: which bytes stand in
-// a comment (parenthesised, or after a ';' to the end of the line), which
+// a comment (parenthesised, or after a ';' to the end of the line) or in
+// other text that holds no words (a quoted string, a #region line, a system
+// command line of $H, $X), which
 // are names of parameters and O-words (#<depth>, o<name>), and, for each
 // address letter, where it stands and how long a value text the converter
 // takes after it. The word check, the dialect verdict and ncsplit's
@@ -18,6 +20,7 @@
 struct LineCarry {
     bool in_comment;   // a parenthesised comment
     bool in_semicolon; // a ';' comment, which ends with the line
+    bool in_line_text; // text of another kind that ends with the line: #region, a $ line
 };
 
 // A yes or no for every byte of a block: in place for a block of the
@@ -32,7 +35,7 @@ struct ByteMarks {
 struct LineReading {
     std::string_view text;  // the block as the converter reads it, without its line end
     std::size_t column;     // 1-based column where it starts in its line
-    ByteMarks in_comment;   // per byte: in a comment of either kind
+    ByteMarks in_comment;   // per byte: in a comment of either kind, or in other text of no words
     ByteMarks in_name;      // per byte: in a name #<...> or o<...>
     std::size_t semicolon;  // where a ';' comment begins, or npos
     bool semicolon_carried; // the whole block is the rest of a ';' comment
@@ -94,6 +97,10 @@ bool word_code(const LineReading& reading, const LetterWord& word, int& code);
 // letter. ZF710 is a Z without its value before F710.
 bool in_keyword(const LineReading& reading, std::size_t at);
 
+// Whether the block holds an M code outside comments (M3, M98 P100,
+// M862.1 A0): the other letters of such a block may be its parameters.
+bool holds_m_code(const LineReading& reading);
+
 // Whether `letter` stands outside comments with a value text that holds a digit.
 bool has_value_word(const LineReading& reading, char letter);
 
@@ -106,6 +113,6 @@ using CodeWords = SmallList<CodeWord, 4>;
 CodeWords block_codes(const LineReading& reading);
 
 // A canned cycle: G73 to G89 but G80; a lathe cycle G70 to G72 when the
-// block gives its profile with P or Q.
+// block gives its profile with P or Q, or its cut with U, W, R or D.
 bool is_cycle_code(const LineReading& reading, int code);
 bool holds_cycle(const LineReading& reading);

@@ -9,15 +9,12 @@
 #include "conversion/block_loop.h"
 #include "conversion/conversion_start.h"
 #include "inspect/arc_check.h"
+#include "inspect/arc_split.h"
 #include "inspect/dialect.h"
 #include "inspect/line_reading.h"
 #include "inspect/report_text.h"
 #include "motion/arc_geometry.h"
 #include "motion/block_motion.h"
-#include "ncsplit/block_words.h"
-#include "ncsplit/converter_check.h"
-#include "ncsplit/intended_circle.h"
-#include "ncsplit/quadrant_split.h"
 #include "platform/files.h"
 
 namespace {
@@ -68,74 +65,6 @@ PhysicalLine line_at(const std::string& bytes, LineCursor& cursor, long line)
     return p;
 }
 
-// Whether the converter followed the block as it stands: its circle passes
-// through the end point and its chain covers the whole sweep, inside one
-// quadrant.
-bool converter_follows_block(const ConversionState& state, const ArcGeometry& arc)
-{
-    const ArcFindings f = check_arc(arc, state.prev_x, state.prev_y);
-    return !f.without_centre && !f.off_circle && !f.outside_quadrant && !f.stops_short;
-}
-
-// Decides one arc block in the XY plane; false with `reason` when it is left.
-bool split_block(const ConversionState& state, const ArcGeometry& arc, const std::string& line, BlockRepair& r)
-{
-    MotionWords words;
-    if (words_read_from_comment(line, r.reason)) return false;
-    if (!find_motion_words(line, words, r.reason)) return false;
-    const long long i = std::llabs(words.words[letter_i].value);
-    const long long j = std::llabs(words.words[letter_j].value);
-    if (i == 0 && j == 0) {
-        r.reason = "no I and J: no circle to follow";
-        return false;
-    }
-    const GridArc grid{words.words[letter_x].value, words.words[letter_y].value, i, j, arc.clockwise};
-    const IntendedCircle circle = intended_circle(grid);
-    if (circle.choice == CircleChoice::none) {
-        r.reason = "end point on none of the circles that I and J allow (";
-        r.reason += fixed(circle.nearest_off / 100, 2);
-        r.reason += " mm off the nearest)";
-        return false;
-    }
-    if (circle.choice == CircleChoice::ambiguous) {
-        r.reason = std::to_string(circle.fitting);
-        r.reason += " possible circles fit the end point equally, centre ambiguous";
-        return false;
-    }
-    const double centre_x = state.prev_x + static_cast<double>(circle.centre.x) * part_program_unit;
-    const double centre_y = state.prev_y + static_cast<double>(circle.centre.y) * part_program_unit;
-    std::string refused;
-    for (bool other_rounding : {false, true}) {
-        const QuadrantSplit split = split_at_axes(grid, circle.centre, words.words[letter_z].value, other_rounding);
-        if (split.on_start_ray) {
-            r.reason = "end point on the ray of its start: a full turn or none, centre ambiguous";
-            return false;
-        }
-        if (split.axis_degrees.empty()) {
-            r.reason = "the converter misses its circle, and it crosses no axis of it to split at";
-            return false;
-        }
-        std::vector<std::string> lines = split_block_lines(line, words, split);
-        PieceProbe probe;
-        start_probe(probe, state);
-        bool follows = true;
-        for (const std::string& piece : lines) {
-            if (follows && !converter_follows(probe, piece, centre_x, centre_y)) {
-                follows = false;
-                if (refused.empty()) refused = piece;
-            }
-        }
-        if (follows) {
-            r.axis_degrees = split.axis_degrees;
-            r.lines = std::move(lines);
-            return true;
-        }
-    }
-    r.reason = "the converter would not follow its pieces either: ";
-    r.reason += refused;
-    return false;
-}
-
 // Every block tells of the program's dialect: a program of another one is
 // not repaired at all.
 void take_dialect(RepairWatch& watch, const ConversionState& state)
@@ -173,7 +102,8 @@ bool block_interpreted(void* context, const ConversionState& state)
         watch.repair->blocks.push_back(std::move(r));
         return true;
     }
-    if (converter_follows_block(state, arc)) return true;
+    const ArcFindings findings = check_arc(arc, state.prev_x, state.prev_y);
+    if (converter_follows(findings)) return true;
     if (far_out_since != 0) {
         r.reason = "the position is too large for an exact split: more than 167772.16 mm (2^24 hundredths) from the "
                    "start since line ";
@@ -188,10 +118,16 @@ bool block_interpreted(void* context, const ConversionState& state)
     const PhysicalLine p = line_at(bytes, watch.cursor, state.block_line);
     std::string text = state.block_text;
     if (!text.empty() && text.back() == '\n') text.pop_back();
-    if (state.block_column != 1 || bytes.compare(p.begin, p.content_end - p.begin, text) != 0) {
+    // A block that more than one circle fits is reported with them wherever it stands.
+    if (!findings.ambiguous &&
+        (state.block_column != 1 || bytes.compare(p.begin, p.content_end - p.begin, text) != 0)) {
         r.reason = "the block is not a whole line of its own (longer than 98 bytes, or a NUL or Ctrl-Z byte)";
     } else {
-        r.split = split_block(state, arc, text, r);
+        ArcSplit split = split_arc_block(state, arc, findings, text);
+        r.split = split.split;
+        r.axis_degrees = std::move(split.axis_degrees);
+        r.lines = std::move(split.lines);
+        r.reason = std::move(split.reason);
         r.line_begin = p.begin;
         r.line_end = p.end;
         r.line_break = bytes.substr(p.content_end, p.end - p.content_end);

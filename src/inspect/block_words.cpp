@@ -1,4 +1,4 @@
-#include "ncsplit/block_words.h"
+#include "inspect/block_words.h"
 
 #include <algorithm>
 

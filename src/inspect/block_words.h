@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ncsplit/quadrant_split.h"
+#include "inspect/quadrant_split.h"
 
 enum MotionLetter { letter_x, letter_y, letter_z, letter_i, letter_j, motion_letters };
 

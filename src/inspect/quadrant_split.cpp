@@ -1,4 +1,4 @@
-#include "ncsplit/quadrant_split.h"
+#include "inspect/quadrant_split.h"
 
 #include <cmath>
 #include <cstdlib>

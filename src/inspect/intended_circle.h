@@ -34,6 +34,22 @@ constexpr double circle_fit_hundredths = 2;
 // The distance of `end` from the circle around `centre` through the start.
 double off_circle(const GridArc& arc, GridPoint centre);
 
+// The distinct centres that I and J allow, in hundredths from the start, and
+// which of them carry the end point (x, y): the same judgement for a block
+// on the grid and for one whose words are not whole hundredths.
+struct PossibleCircle {
+    double x, y;
+    double off; // hundredths: the end point's distance from this circle
+    bool fits;
+};
+struct PossibleCircles {
+    PossibleCircle at[4];
+    int count;
+    int fitting;
+    double nearest_off;
+};
+PossibleCircles possible_circles(double x, double y, double i, double j);
+
 // Never a guess: the centre the converter infers settles nothing, for a
 // block it does not follow may mean either circle.
 IntendedCircle intended_circle(const GridArc& arc);

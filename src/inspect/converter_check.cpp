@@ -1,4 +1,4 @@
-#include "ncsplit/converter_check.h"
+#include "inspect/converter_check.h"
 
 #include <cmath>
 #include <cstring>

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "ncsplit/intended_circle.h"
+#include "inspect/intended_circle.h"
 
 struct ArcPiece {
     long long x, y, z; // increments, hundredths
