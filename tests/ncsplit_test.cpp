@@ -386,7 +386,7 @@ TEST_P(NcsplitForeign, RewritesNothingAndShowsTheVerdict)
     dir.write("PART.TXT", c.program);
     dir.write("FIXED.TXT", "N1 G01 X100\n");
     const std::string report = joined(c.report, "\n");
-    const CommandRun run = run_ncsplit(dir, {"PART.TXT", "FIXED.TXT"});
+    const CommandRun run = run_ncsplit(dir, {"-f", "PART.TXT", "FIXED.TXT"});
     EXPECT_EQ(run.exit_status, 3) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, report);
@@ -642,7 +642,7 @@ TEST(NcsplitOptions, HelpNamesTheUsageAndTheStatuses)
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.rfind("ncsplit: splits the arcs", 0), 0u);
-    EXPECT_NE(run.out.find("Usage: ncsplit PART.TXT FIXED.TXT\n       ncsplit --report-only PART.TXT\n"),
+    EXPECT_NE(run.out.find("Usage: ncsplit [-f] PART.TXT FIXED.TXT\n       ncsplit --report-only PART.TXT\n"),
               std::string::npos);
     EXPECT_NE(run.out.find("Exit status: 0"), std::string::npos);
 }
@@ -705,7 +705,7 @@ TEST(NcsplitWriteFailure, AFileCutShortLeavesTheEarlierRepairAndNoTemporaryFile)
     dir.write("PART.TXT", program);
     dir.write("FIXED.TXT", "an older repair\n");
     const CommandRun run = run_command(
-        dir.path, {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" PART.TXT FIXED.TXT", NCSPLIT_BINARY}, "", "/bin/sh");
+        dir.path, {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" -f PART.TXT FIXED.TXT", NCSPLIT_BINARY}, "", "/bin/sh");
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_NE(run.err.find("ncsplit: writing FIXED.TXT failed: "), std::string::npos)
         << run.err.substr(run.err.size() - 300);

@@ -12,6 +12,7 @@
 #include "clview/check_report.h"
 #include "clview/options.h"
 #include "clview/picture.h"
+#include "clview/picture_target.h"
 #include "clview/summary.h"
 #include "clview/svg_picture.h"
 #include "clview/text_file.h"
@@ -184,6 +185,7 @@ ExitStatus run_clview(const ProgramArguments& arguments)
     }
 
     if (!options.svg.empty() && picture_is_an_input(options, error)) return fail(error);
+    if (!options.svg.empty() && !picture_may_replace(options.svg, error)) return fail(error);
     ExitStatus checked = ExitStatus::clean;
     if (!options.program.empty() && options.svg.empty() && check_in_one_reading(options, checked)) return checked;
 

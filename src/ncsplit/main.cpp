@@ -7,6 +7,7 @@
 #include "base/standard_streams.h"
 #include "inspect/report_text.h"
 #include "ncsplit/fixed_file.h"
+#include "ncsplit/fixed_target.h"
 #include "ncsplit/options.h"
 #include "ncsplit/repair.h"
 #include "ncsplit/report.h"
@@ -44,6 +45,9 @@ ExitStatus run_ncsplit(const ProgramArguments& arguments)
     }
     if (!options.fixed.empty() && same_file(options.program, options.fixed)) {
         return fail(options.fixed + " is the part program itself; the repair goes to another file");
+    }
+    if (!options.report_only && !options.fixed.empty() && !fixed_may_replace(options.fixed, options.force, error)) {
+        return fail(error);
     }
 
     ProgramRepair repair;
