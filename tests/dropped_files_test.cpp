@@ -71,24 +71,23 @@ TEST_P(DroppedFiles, AreConvertedWithTheAnswersAskedOnce)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DroppedFiles,
-    ::testing::Values(
-        DroppedCase{"one_file", {"A.TXT"}, 0, written("A_t.dat")},
-        DroppedCase{"two_files_in_their_order",
-                    {"B.TXT", "A.TXT"},
-                    0,
-                    written("B_t.dat") + written("A_t.dat") + batch_totals_line(2, 0, 0)},
-        DroppedCase{"a_block_message",
-                    {"A.TXT", "BAD.TXT"},
-                    3,
-                    written("A_t.dat") +
-                        "BAD.TXT:1: Ошибка!!! Полная окружность: G02 X0 Y0 I500 Удалите данный кадр из "
-                        "UP-программы!!!\n" +
-                        written("BAD_t.dat") + batch_totals_line(2, 1, 0)},
-        DroppedCase{
-            "a_file_not_found",
-            {"NONE.TXT", "A.TXT"},
-            1,
-            "NONE.TXT: Входной файл не найден!\n" + written("A_t.dat") + batch_totals_line(1, 0, 1)}),
+    ::testing::Values(DroppedCase{"one_file", {"A.TXT"}, 0, written("A_t.dat")},
+                      DroppedCase{"two_files_in_their_order",
+                                  {"B.TXT", "A.TXT"},
+                                  0,
+                                  written("B_t.dat") + written("A_t.dat") + batch_totals_line(2, 0, 0)},
+                      DroppedCase{"a_block_message",
+                                  {"A.TXT", "BAD.TXT"},
+                                  3,
+                                  written("A_t.dat") +
+                                      "BAD.TXT:1: Ошибка!!! Полная окружность: G02 X0 Y0 I500 Удалите данный кадр из "
+                                      "UP-программы!!!\n" +
+                                      written("BAD_t.dat") + batch_totals_line(2, 1, 0)},
+                      DroppedCase{"a_file_not_found",
+                                  {"NONE.TXT", "A.TXT"},
+                                  1,
+                                  "NONE.TXT: Входной файл не найден!\n" + written("A_t.dat") +
+                                      batch_totals_line(1, 0, 1)}),
     case_name<DroppedCase>);
 
 // The answers are the dialogue's: a slip is refused and asked again.
