@@ -201,6 +201,7 @@ const char* usage_text()
            "  -t, --tool NAME           the tool name, written to TOOLNO/ in code page 866\n"
            "                            (up to 39 characters)\n"
            "  -s, --start X,Y,Z         the start point in millimetres, written to FROM/\n"
+           "                            (a comma, blanks or both between: 1.5, 2, 3)\n"
            "  -j, --jobs N              files converted at once (default: one per core)\n"
            "  -o, --output-dir DIR      the outputs in DIR, a directory that exists\n"
            "  -h, --help                this text\n"
