@@ -99,22 +99,22 @@ TEST_P(TypingSlips, AreAskedAgain)
 
 const std::string ask_start = asks_controller + asks_tool + asks_start_point;
 
-INSTANTIATE_TEST_SUITE_P(Replies, TypingSlips,
-                         ::testing::Values(SlipCase{"controller_typed_by_its_name", "H55\n2\nT5\n10\n0\n20\n",
-                                                    (asks_controller + bad_controller + asks_controller + asks_tool +
-                                                     asks_start_point + "x=y=z=")},
-                                           SlipCase{"controller_number_not_on_the_menu", "3 T9\n2 T5 10 0 20\n",
-                                                    (asks_controller + bad_controller + asks_controller + asks_tool +
-                                                     asks_start_point + "x=y=z=")},
-                                           SlipCase{"start_point_typed_with_commas", "2 T5\n10,0,20\n10 0 20\n",
-                                                    (ask_start + "x=" + bad_coordinate + "x=y=z=")},
-                                           SlipCase{"start_point_typed_with_names", "2 T5\nx=10 y=0 z=20\n10\n0\n20\n",
-                                                    (ask_start + "x=" + bad_coordinate + "x=y=z=")},
-                                           SlipCase{"a_coordinate_with_letters_after_it", "2 T5 10 0\n20mm\n20\n",
-                                                    (ask_start + "x=y=z=" + bad_coordinate + "z=")},
-                                           SlipCase{"a_coordinate_beyond_single_precision", "2 T5 10 1e39\n0 20\n",
-                                                    (ask_start + "x=y=" + bad_coordinate + "y=z=")}),
-                         case_name<SlipCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Replies, TypingSlips,
+    ::testing::Values(
+        SlipCase{"controller_typed_by_a_name_not_on_the_menu", "H44\n2\nT5\n10\n0\n20\n",
+                 (asks_controller + bad_controller + asks_controller + asks_tool + asks_start_point + "x=y=z=")},
+        SlipCase{"controller_number_not_on_the_menu", "3 T9\n2 T5 10 0 20\n",
+                 (asks_controller + bad_controller + asks_controller + asks_tool + asks_start_point + "x=y=z=")},
+        SlipCase{"start_point_typed_with_four_commas", "2 T5\n10,0,20,5\n10 0 20\n",
+                 (ask_start + "x=" + bad_coordinate + "x=y=z=")},
+        SlipCase{"start_point_typed_with_names", "2 T5\nx=10 y=0 z=20\n10\n0\n20\n",
+                 (ask_start + "x=" + bad_coordinate + "x=y=z=")},
+        SlipCase{"a_coordinate_with_letters_after_it", "2 T5 10 0\n20mm\n20\n",
+                 (ask_start + "x=y=z=" + bad_coordinate + "z=")},
+        SlipCase{"a_coordinate_beyond_single_precision", "2 T5 10 1e39\n0 20\n",
+                 (ask_start + "x=y=" + bad_coordinate + "y=z=")}),
+    case_name<SlipCase>);
 
 // A script run from an interactive shell: the replies come from a pipe, the
 // terminal is still there. Nobody will press a key, so the run ends at once,

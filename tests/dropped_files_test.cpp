@@ -97,7 +97,7 @@ TEST(DroppedFilesAtATerminal, SlipsAreAskedAgain)
     dir.write("A.TXT", "X100\n");
     PtyRun run = start_with_files(dir, {"A.TXT"});
     ASSERT_TRUE(pty_wait_for(run, asks_controller)) << run.shown;
-    pty_type(run, "H55\n2 T5\n10,0,20\n10 0 20\n");
+    pty_type(run, "H44\n2 T5\n10a\n10 0 20\n");
     ASSERT_TRUE(pty_wait_for(run, press_a_key)) << run.shown;
     pty_type(run, " ");
     EXPECT_EQ(pty_finish(run), 0);
