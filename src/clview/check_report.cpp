@@ -95,6 +95,10 @@ void print_check(std::FILE* out, const std::string& program, std::size_t stateme
             std::fprintf(out, "    conversion  %s\n", quoted_printable(check.conversion_line).c_str());
         }
     }
+    if (check.blocks == 0) {
+        std::fprintf(out, "%s not a single block in the part program: the file has no move\n",
+                     source_location(printable(program), 0).c_str());
+    }
 
     std::fprintf(out, "\nArc check: %zu %s in arc mode, ", check.arc_blocks,
                  check.arc_blocks == 1 ? "block" : "blocks");
@@ -120,5 +124,6 @@ void print_check(std::FILE* out, const std::string& program, std::size_t stateme
 
 bool check_found_something(const ProgramCheck& check)
 {
-    return !check.matches || !check.reports.empty() || !check.word_reports.empty() || dialect_foreign(check.dialect);
+    return !check.matches || !check.reports.empty() || !check.word_reports.empty() || dialect_foreign(check.dialect) ||
+           check.blocks == 0;
 }

@@ -83,10 +83,10 @@ const char* const help_text =
     "      --version       the name and version\n"
     "\n"
     "Exit status: 0 nothing reported; 3 something reported (a block, a program of\n"
-    "another dialect, or a file that is not what nc2cl writes for the program): look\n"
-    "before using the file; 1 a file could not be read or written (also a malformed\n"
-    "line, or OUT.svg that is not a picture of clview's); 2 a command line that\n"
-    "cannot be run.\n";
+    "another dialect or without a single block, or a file that is not what nc2cl\n"
+    "writes for the program): look before using the file; 1 a file could not be read\n"
+    "or written (also a malformed line, or OUT.svg that is not a picture of\n"
+    "clview's); 2 a command line that cannot be run.\n";
 
 namespace {
 

@@ -61,7 +61,7 @@ ExitStatus run_ncsplit(const ProgramArguments& arguments)
     print_repairs(stderr, options.program, repair);
     if (!options.report_only && !options.fixed.empty() && !write_fixed(options.fixed, repair, error))
         return fail(error);
-    return left_unrepaired(repair) ? ExitStatus::findings : ExitStatus::clean;
+    return left_unrepaired(repair) || holds_no_block(repair) ? ExitStatus::findings : ExitStatus::clean;
 }
 
 } // namespace

@@ -61,11 +61,11 @@ const char* const split_help_text =
     "An existing FIXED.TXT is replaced only with -f or a yes at the terminal.\n"
     "\n"
     "Exit status: 0 nc2cl can follow every arc after the repair; 3 a block was left\n"
-    "unchanged and reported, or the program is of another dialect: look at it before\n"
-    "converting; 1 a file could not be read or written (PART.TXT cannot be read,\n"
-    "FIXED.TXT is PART.TXT, FIXED.TXT exists and is not to be replaced, a write\n"
-    "failure: then an earlier FIXED.TXT stays as it was); 2 a command line that\n"
-    "cannot be run.\n";
+    "unchanged and reported, the program is of another dialect, or it holds not a\n"
+    "single block: look at it before converting; 1 a file could not be read or\n"
+    "written (PART.TXT cannot be read, FIXED.TXT is PART.TXT, FIXED.TXT exists and is\n"
+    "not to be replaced, a write failure: then an earlier FIXED.TXT stays as it was);\n"
+    "2 a command line that cannot be run.\n";
 
 namespace {
 

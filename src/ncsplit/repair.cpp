@@ -236,3 +236,5 @@ bool left_unrepaired(const ProgramRepair& repair)
     }
     return false;
 }
+
+bool holds_no_block(const ProgramRepair& repair) { return repair.bytes.empty() || repair.bytes[0] == '\x1a'; }

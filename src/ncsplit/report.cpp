@@ -29,6 +29,10 @@ void print_repairs(std::FILE* out, const std::string& program, const ProgramRepa
         const std::string line = located_message(name, block.line, block.column, repair_text(block));
         std::fprintf(out, "%s\n", line.c_str());
     }
+    if (holds_no_block(repair)) {
+        std::fprintf(out, "%s not a single block in the part program: nc2cl writes a file without a move\n",
+                     source_location(name, 0).c_str());
+    }
 }
 
 void print_foreign(std::FILE* out, const std::string& program, const ProgramRepair& repair)
