@@ -102,12 +102,14 @@ TEST(BatchNamesRefused, AFileWhoseOwnNameGivesNone)
     std::filesystem::create_directories(dir.path / "many");
     dir.write("many/.P.TXT", program);
     dir.write("A.TXT", program);
-    CommandRun run = run_command(dir.path, with(answers, {"many/.P.TXT", "A.TXT", "many/"}));
+    CommandRun run = run_command(dir.path, with(answers, {"many/.P.TXT", "A.TXT", "gone/", "many/"}));
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.err, cp866(batch_totals_line(1, 0, 2)));
+    EXPECT_EQ(run.err, cp866(batch_totals_line(1, 0, 3)));
+    // A directory that is there is told as one.
     EXPECT_EQ(run.out, cp866("many/.P.TXT: Из имени входного файла не получается имя выходного!\n"
                              "Файл A_t.dat записан на диск!\n"
-                             "many/: Из имени входного файла не получается имя выходного!\n"));
+                             "gone/: Из имени входного файла не получается имя выходного!\n"
+                             "many/: Входной файл - это каталог!\n"));
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"A.TXT", "A_t.dat", "many"}));
     EXPECT_EQ(std::filesystem::directory_iterator(dir.path / "many")->path().filename(), ".P.TXT");
 }

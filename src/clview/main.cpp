@@ -1,7 +1,9 @@
 // clview: shows and checks a cutter-location file of nc2cl: a summary, a
 // statement-by-statement comparison with a conversion of its part program,
 // the arc blocks the converter writes without a word, and a picture.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -51,7 +53,7 @@ std::FILE* open_file(const std::string& name, std::string& error)
         return nullptr;
     }
     std::FILE* file = platform_open_for_reading(name.c_str(), NameSource::command_line);
-    if (file == nullptr) error = "cannot open " + name;
+    if (file == nullptr) error = "cannot open " + name + ": " + std::strerror(errno);
     return file;
 }
 

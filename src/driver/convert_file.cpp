@@ -1,5 +1,6 @@
 #include "driver/convert_file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -45,6 +46,18 @@ void refuse(Console& console, const std::string& name, std::string_view message)
     console_bytes(console, "\n");
 }
 
+// The same with the system's reason after it, for a file that cannot be
+// written: "P_t.dat: ... ! (Read-only file system)". `error` 0: none known.
+void refuse_with_reason(Console& console, const std::string& name, std::string_view message, int error)
+{
+    refuse(console, name, message);
+    if (error == 0 || console.collected == nullptr || console.collected->empty()) return;
+    console.collected->pop_back(); // the line end, put back after the reason
+    console_bytes(console, " (");
+    console_bytes(console, name_on_one_line(std::strerror(error)));
+    console_bytes(console, ")\n");
+}
+
 // Why a part program named on the command line cannot be opened: what the
 // name leads to tells the operator what to fix.
 std::string_view why_not_opened(const char* name)
@@ -85,6 +98,11 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
         refuse(closing, input_name, msg_input_name_too_long);
         return outcome;
     }
+    // A directory (., .., many/) is told as one, before its name is looked at.
+    if (platform_file_kind(state->input_name, NameSource::command_line) == FileKind::directory) {
+        refuse(closing, input_name, msg_input_is_a_directory);
+        return outcome;
+    }
     const BatchOutputName output_name = batch_output_name(input_name, answers.output_dir);
     if (output_name.naming != OutputNaming::named) {
         refuse(closing, input_name,
@@ -103,7 +121,7 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
     FileReplacement output;
     if (platform_begin_replacement(state->output_name, NameSource::command_line, "nc2cl", output) !=
         ReplacementStart::begun) {
-        refuse(closing, state->output_name, msg_output_not_written);
+        refuse_with_reason(closing, state->output_name, msg_output_not_written, errno);
         text_input_close(state->input_file);
         return outcome;
     }
@@ -116,18 +134,22 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
 
     BlockCount count{&blocks_done, 0, 0};
     const BlockWatch watch{&count, nullptr, count_block};
+    errno = 0;
     const ProgramEnd end = convert_program(*state, &watch);
+    const int write_error = errno;
     blocks_done.fetch_add(count.pending, std::memory_order_relaxed);
     if (end != ProgramEnd::written) platform_abandon_replacement(output);
     switch (end) {
     case ProgramEnd::written:
         if (!platform_complete_replacement(output)) {
-            refuse(closing, state->output_name, msg_output_not_written);
+            refuse_with_reason(closing, state->output_name, msg_output_not_written, errno);
             return outcome;
         }
         break;
     case ProgramEnd::read_failed: refuse(closing, input_name, msg_input_read_error); return outcome;
-    case ProgramEnd::write_failed: refuse(closing, state->output_name, msg_output_not_written); return outcome;
+    case ProgramEnd::write_failed:
+        refuse_with_reason(closing, state->output_name, msg_output_not_written, write_error);
+        return outcome;
     }
     // A file of no block holds no move: rarely what was meant.
     if (count.seen == 0) {

@@ -1,5 +1,6 @@
 #include "ncsplit/repair.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -180,7 +181,7 @@ bool read_whole_file(const std::string& path, std::string& bytes, std::string& e
 {
     std::FILE* in = platform_open_for_reading(path.c_str(), NameSource::command_line);
     if (in == nullptr) {
-        error = "cannot open the part program " + path;
+        error = "cannot open the part program " + path + ": " + std::strerror(errno);
         return false;
     }
     char chunk[1 << 16];
