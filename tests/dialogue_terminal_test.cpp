@@ -9,6 +9,7 @@
 
 #include "support/case_name.h"
 #include "support/expected_console.h"
+#include "support/locale_hint_text.h"
 #include "support/pty_run.h"
 #include "support/run_binary.h"
 
@@ -64,9 +65,10 @@ INSTANTIATE_TEST_SUITE_P(Locales, TerminalCharset,
                                            CharsetCase{"utf8_name_passes_through", "LC_ALL=C.UTF-8", "ДЕТАЛЬ.TXT",
                                                        "ДЕТАЛЬ_t.dat",
                                                        utf8_prompts() + "x=y=z=" + utf8_closing("ДЕТАЛЬ_t.dat")},
-                                           // The C locale has no Cyrillic letters: the bytes go out as they are.
+                                           // The C locale has no Cyrillic letters: the bytes go out as they are, after
+                                           // the hint how to set the locale.
                                            CharsetCase{"no_cyrillic_in_the_c_locale", "LC_ALL=C", "P.TXT", "P_t.dat",
-                                                       completed_console("P_t.dat")}),
+                                                       locale_hint + completed_console("P_t.dat")}),
                          case_name<CharsetCase>);
 
 struct SlipCase {
