@@ -3,12 +3,13 @@
 #include "clview/dialect_report.h"
 #include "inspect/report_text.h"
 #include "record/source_location.h"
+#include "platform/name_display.h"
 
 namespace {
 
 std::string location(const std::string& program, const ReplayedBlock& block)
 {
-    return source_location(printable(program), static_cast<long>(block.line), static_cast<long>(block.column));
+    return source_location(shown_name(program), static_cast<long>(block.line), static_cast<long>(block.column));
 }
 
 void print_arc_findings(std::FILE* out, const ReplayedBlock& block, const BlockReport& report)
@@ -79,7 +80,7 @@ void print_report(std::FILE* out, const std::string& program, const BlockReport&
 void print_check(std::FILE* out, const std::string& program, std::size_t statements, const ProgramCheck& check)
 {
     print_dialect(out, program, check.dialect);
-    std::fprintf(out, "\nPart program %s, controller %s, start point %s,%s,%s %s\n", printable(program).c_str(),
+    std::fprintf(out, "\nPart program %s, controller %s, start point %s,%s,%s %s\n", shown_name(program).c_str(),
                  check.controller_note.c_str(), fixed(check.start_x, 2).c_str(), fixed(check.start_y, 2).c_str(),
                  fixed(check.start_z, 2).c_str(), check.start_given ? "(given)" : "(from FROM)");
     if (check.matches) {
@@ -97,7 +98,7 @@ void print_check(std::FILE* out, const std::string& program, std::size_t stateme
     }
     if (check.blocks == 0) {
         std::fprintf(out, "%s not a single block in the part program: the file has no move\n",
-                     source_location(printable(program), 0).c_str());
+                     source_location(shown_name(program), 0).c_str());
     }
 
     std::fprintf(out, "\nArc check: %zu %s in arc mode, ", check.arc_blocks,

@@ -23,6 +23,7 @@
 #include "platform/arguments.h"
 #include "platform/files.h"
 #include "record/source_location.h"
+#include "platform/name_display.h"
 
 #ifndef NC2CL_VERSION
 #define NC2CL_VERSION "unknown"
@@ -30,11 +31,12 @@
 
 namespace {
 
-// `message` may quote names and bytes of any kind: they are made printable.
+// `message` may quote names and bytes of any kind: they are shown as names
+// are, in the locale's characters, anything else escaped.
 ExitStatus fail(const std::string& message, const std::string& excerpt = {})
 {
     std::fflush(stdout);
-    std::fprintf(stderr, "clview: %s\n", printable(message).c_str());
+    std::fprintf(stderr, "clview: %s\n", shown_name(message).c_str());
     if (!excerpt.empty()) std::fprintf(stderr, "    the line: %s\n", printable(excerpt).c_str());
     return ExitStatus::failed;
 }
@@ -221,7 +223,7 @@ ExitStatus run_clview(const ProgramArguments& arguments)
     if (draft) {
         picture_finish(*draft);
         if (!write_text_file(options.svg, svg_document(draft->picture), error)) return fail(error);
-        std::printf("\nPicture written to %s\n", printable(options.svg).c_str());
+        std::printf("\nPicture written to %s\n", shown_name(options.svg).c_str());
     }
     return status;
 }

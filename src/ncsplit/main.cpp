@@ -13,6 +13,7 @@
 #include "ncsplit/report.h"
 #include "options/usage_words.h"
 #include "platform/arguments.h"
+#include "platform/name_display.h"
 
 #ifndef NC2CL_VERSION
 #define NC2CL_VERSION "unknown"
@@ -23,7 +24,7 @@ namespace {
 ExitStatus fail(const std::string& message)
 {
     std::fflush(stdout);
-    std::fprintf(stderr, "ncsplit: %s\n", printable(message).c_str());
+    std::fprintf(stderr, "ncsplit: %s\n", shown_name(message).c_str());
     return ExitStatus::failed;
 }
 
