@@ -35,27 +35,22 @@ void count_block(void* context, const ConversionState&)
     }
 }
 
-// "NAME: message" on one line, the message one of the converter's own texts.
-void refuse(Console& console, const std::string& name, std::string_view message)
+// "NAME: message" on one line, the message one of the converter's own texts;
+// for a file that cannot be written, the system's reason after it:
+// "P_t.dat: ... ! (Read-only file system)". `error` 0: none known.
+void refuse(Console& console, const std::string& name, std::string_view message, int error = 0)
 {
     std::string_view text = text_on_one_line(message);
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     console_bytes(console, name_on_one_line(name));
     console_bytes(console, ": ");
     console_text(console, text);
+    if (error != 0) {
+        console_bytes(console, " (");
+        console_bytes(console, name_on_one_line(std::strerror(error)));
+        console_bytes(console, ")");
+    }
     console_bytes(console, "\n");
-}
-
-// The same with the system's reason after it, for a file that cannot be
-// written: "P_t.dat: ... ! (Read-only file system)". `error` 0: none known.
-void refuse_with_reason(Console& console, const std::string& name, std::string_view message, int error)
-{
-    refuse(console, name, message);
-    if (error == 0 || console.collected == nullptr || console.collected->empty()) return;
-    console.collected->pop_back(); // the line end, put back after the reason
-    console_bytes(console, " (");
-    console_bytes(console, name_on_one_line(std::strerror(error)));
-    console_bytes(console, ")\n");
 }
 
 // Why a part program named on the command line cannot be opened: what the
@@ -121,7 +116,8 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
     FileReplacement output;
     if (platform_begin_replacement(state->output_name, NameSource::command_line, "nc2cl", output) !=
         ReplacementStart::begun) {
-        refuse_with_reason(closing, state->output_name, msg_output_not_written, errno);
+        const int error = errno;
+        refuse(closing, state->output_name, msg_output_not_written, error);
         text_input_close(state->input_file);
         return outcome;
     }
@@ -142,13 +138,14 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
     switch (end) {
     case ProgramEnd::written:
         if (!platform_complete_replacement(output)) {
-            refuse_with_reason(closing, state->output_name, msg_output_not_written, errno);
+            const int error = errno;
+            refuse(closing, state->output_name, msg_output_not_written, error);
             return outcome;
         }
         break;
     case ProgramEnd::read_failed: refuse(closing, input_name, msg_input_read_error); return outcome;
     case ProgramEnd::write_failed:
-        refuse_with_reason(closing, state->output_name, msg_output_not_written, write_error);
+        refuse(closing, state->output_name, msg_output_not_written, write_error);
         return outcome;
     }
     // A file of no block holds no move: rarely what was meant.
