@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "platform/name_display.h"
 #include "platform/terminal.h"
-#include "record/name_text.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ bool fixed_may_replace(const std::string& fixed, bool force, std::string& error)
     if (force || platform_file_kind(fixed.c_str(), NameSource::command_line) != FileKind::regular) return true;
     if (platform_is_terminal(stdin)) {
         std::fflush(stdout);
-        std::fprintf(stderr, "%s exists: replace it? [y/N] ", name_on_one_line(fixed).c_str());
+        std::fprintf(stderr, "%s exists: replace it? [y/N] ", shown_name(fixed).c_str());
         std::fflush(stderr);
         if (answered_yes()) return true;
         error = fixed + " exists and was not replaced";
