@@ -255,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
         PointCase{"a_decimal_comma_among_spaces", "1,5 2 3", false, 0, 0, 0},
         PointCase{"a_space_in_a_number", "1. 5,2,3", false, 0, 0, 0},
         PointCase{"two_commas_among_spaces", "1, ,2,3", false, 0, 0, 0},
-        PointCase{"space_before_the_end_comma", "1,2,3 ,", false, 0, 0, 0}, PointCase{"other_separators", "1;2;3", false, 0, 0, 0},
+        PointCase{"space_before_the_end_comma", "1,2,3 ,", false, 0, 0, 0},
+        PointCase{"other_separators", "1;2;3", false, 0, 0, 0},
         PointCase{"arabic_digit", "\xd9\xa1,0,0", false, 0, 0, 0}),
     case_name<PointCase>);
 

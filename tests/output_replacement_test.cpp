@@ -496,8 +496,7 @@ TEST(PictureFile, ReplacesAnEarlierPictureWhole)
         EXPECT_EQ(mode_of(dir.path / "P.svg"), 0604u);
     }
     EXPECT_EQ(dir.read("OLD.svg"), earlier);
-    EXPECT_EQ(dir.names(),
-              (std::vector<std::string>{"OLD.svg", "P.TXT", "P.svg", "P_t.dat", "Q.TXT", "Q_t.dat"}));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"OLD.svg", "P.TXT", "P.svg", "P_t.dat", "Q.TXT", "Q_t.dat"}));
 }
 
 // --- The batch form's outputs compared by file -------------------------------------

@@ -2,8 +2,8 @@
 
 #include "clview/dialect_report.h"
 #include "inspect/report_text.h"
-#include "record/source_location.h"
 #include "platform/name_display.h"
+#include "record/source_location.h"
 
 namespace {
 

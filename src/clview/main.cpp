@@ -22,8 +22,8 @@
 #include "options/usage_words.h"
 #include "platform/arguments.h"
 #include "platform/files.h"
-#include "record/source_location.h"
 #include "platform/name_display.h"
+#include "record/source_location.h"
 
 #ifndef NC2CL_VERSION
 #define NC2CL_VERSION "unknown"

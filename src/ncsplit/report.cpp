@@ -1,8 +1,8 @@
 #include "ncsplit/report.h"
 
 #include "inspect/report_text.h"
-#include "record/source_location.h"
 #include "platform/name_display.h"
+#include "record/source_location.h"
 
 std::string repair_text(const BlockRepair& block)
 {
