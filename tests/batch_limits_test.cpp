@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/batch_totals.h"
 #include "support/case_name.h"
 #include "support/run_binary.h"
 
@@ -128,10 +129,15 @@ TEST(BatchMessages, StreamWithFlatMemoryInTheOrderGiven)
     const std::string a_line = "A.TXT:";
     std::size_t lines = 0, b_lines = 0;
     bool in_a = false, order_kept = true;
-    for (std::size_t begin = 0, end = run.err.find('\n'); end != std::string::npos;
-         begin = end + 1, end = run.err.find('\n', begin)) {
+    // The run's totals stand last, after the messages.
+    const std::string totals = cp866(batch_totals_line(3, 2, 0));
+    ASSERT_GE(run.err.size(), totals.size());
+    EXPECT_EQ(run.err.substr(run.err.size() - totals.size()), totals);
+    const std::string messages = run.err.substr(0, run.err.size() - totals.size());
+    for (std::size_t begin = 0, end = messages.find('\n'); end != std::string::npos;
+         begin = end + 1, end = messages.find('\n', begin)) {
         ++lines;
-        const std::string_view line(run.err.data() + begin, end - begin);
+        const std::string_view line(messages.data() + begin, end - begin);
         if (line.substr(0, b_line.size()) == b_line) {
             ++b_lines;
             if (in_a) order_kept = false;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/batch_totals.h"
 #include "support/case_name.h"
 #include "support/expected_console.h"
 #include "support/run_binary.h"
@@ -46,7 +47,8 @@ TEST_P(BatchNames, FollowTheFilesOwnName)
     }
     CommandRun run = run_command(dir.path, with(with(answers, c.options), c.inputs));
     EXPECT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    const int files = static_cast<int>(c.inputs.size());
+    EXPECT_EQ(run.err, files > 1 ? cp866(batch_totals_line(files, 0, 0)) : "");
     std::string lines;
     for (const std::string& output : c.outputs) {
         lines += cp866("Файл " + output + " записан на диск!\n");
@@ -100,12 +102,14 @@ TEST(BatchNamesRefused, AFileWhoseOwnNameGivesNone)
     std::filesystem::create_directories(dir.path / "many");
     dir.write("many/.P.TXT", program);
     dir.write("A.TXT", program);
-    CommandRun run = run_command(dir.path, with(answers, {"many/.P.TXT", "A.TXT", "many/"}));
+    CommandRun run = run_command(dir.path, with(answers, {"many/.P.TXT", "A.TXT", "gone/", "many/"}));
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, cp866(batch_totals_line(1, 0, 3)));
+    // A directory that is there is told as one.
     EXPECT_EQ(run.out, cp866("many/.P.TXT: Из имени входного файла не получается имя выходного!\n"
                              "Файл A_t.dat записан на диск!\n"
-                             "many/: Из имени входного файла не получается имя выходного!\n"));
+                             "gone/: Из имени входного файла не получается имя выходного!\n"
+                             "many/: Входной файл - это каталог!\n"));
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"A.TXT", "A_t.dat", "many"}));
     EXPECT_EQ(std::filesystem::directory_iterator(dir.path / "many")->path().filename(), ".P.TXT");
 }
@@ -150,7 +154,7 @@ TEST_P(BatchRefusals, SayWhyAFileCannotBeOpened)
     }
     CommandRun run = run_command(dir.path, with(answers, {c.file, "A.TXT"}));
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, cp866(batch_totals_line(1, 0, 1)));
     EXPECT_EQ(run.out, cp866(std::string(c.file) + ": " + c.message + "\nФайл A_t.dat записан на диск!\n"));
     EXPECT_EQ(dir.read("A_t.dat"), program_file);
 }
@@ -173,7 +177,8 @@ TEST(BatchConsoleEmpty, APartProgramWithoutABlockIsNamed)
     CommandRun run = run_command(dir.path, with(answers, {"E.TXT", "A.TXT", "Z.TXT"}));
     EXPECT_EQ(run.exit_status, 3);
     EXPECT_EQ(run.err,
-              cp866("E.TXT: В UP-программе нет ни одного кадра!\nZ.TXT: В UP-программе нет ни одного кадра!\n"));
+              cp866("E.TXT: В UP-программе нет ни одного кадра!\nZ.TXT: В UP-программе нет ни одного кадра!\n" +
+                    batch_totals_line(3, 2, 0)));
     EXPECT_EQ(run.out, cp866("Файл E_t.dat записан на диск!\nФайл A_t.dat записан на диск!\n"
                              "Файл Z_t.dat записан на диск!\n"));
     EXPECT_EQ(dir.read("E_t.dat"), cl_opening("T", "0.00,0.00,0.00") + cl_end);

@@ -84,7 +84,7 @@ TEST_P(CheckRequestOf, TellsTheFileTheCheckRead)
 
     if (c.program == Given::missing) {
         ASSERT_EQ(outcome.end, CheckEnd::program_unread);
-        EXPECT_EQ(outcome.error, "cannot open the part program " + program_path);
+        EXPECT_EQ(outcome.error, "cannot open the part program " + program_path + ": No such file or directory");
         return;
     }
     if (!c.damaged) {

@@ -21,12 +21,14 @@ TEST(ClviewProgram, EmptyProgramMatchesItsFourLineFile)
     ScratchDir dir;
     convert(dir, "", "2 T5 0 0 20");
     ViewRun run = run_clview(dir.path, {"--program", "PART1.TXT", "PART1_t.dat"});
-    EXPECT_EQ(run.exit_status, 0);
+    // Named, as nc2cl names it: the file has no move (status 3).
+    EXPECT_EQ(run.exit_status, 3);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(from_heading(run.out, "Part program"),
               lines({"Part program PART1.TXT, controller H33 or H55 (both give this file), start point 0.00,0.00,20.00 "
                      "(from FROM)",
-                     "  the file is exactly what nc2cl writes for this program: 4 statements from 0 blocks", "",
+                     "  the file is exactly what nc2cl writes for this program: 4 statements from 0 blocks",
+                     "PART1.TXT: not a single block in the part program: the file has no move", "",
                      "Arc check: 0 blocks in arc mode, none reported", "", "Word check: 0 blocks, none reported"}));
 }
 

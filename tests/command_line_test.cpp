@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/batch_totals.h"
 #include "support/case_name.h"
 #include "support/expected_console.h"
 #include "support/pty_run.h"
@@ -99,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "--start takes X,Y,Z, three numbers, not '1,5'"},
         UsageCase{"four_coordinates", with(answers, {"-s", "1,2,3,4", "P.TXT"}),
                   "--start takes X,Y,Z, three numbers, not '1,2,3,4'"},
-        UsageCase{"coordinate_with_a_space", with(answers, {"-s", "1, 2,3", "P.TXT"}),
-                  "--start takes X,Y,Z, three numbers, not '1, 2,3'"},
+        UsageCase{"four_coordinates_with_spaces", with(answers, {"-s", "1, 2 3,4", "P.TXT"}),
+                  "--start takes X,Y,Z, three numbers, not '1, 2 3,4'"},
         UsageCase{"empty_coordinate", with(answers, {"-s", "1,,3", "P.TXT"}),
                   "--start takes X,Y,Z, three numbers, not '1,,3'"},
         UsageCase{"tool_of_two_words", with(answers, {"-t", "T 5", "P.TXT"}), "--tool takes one word, not 'T 5'"},
@@ -183,7 +184,7 @@ TEST(BatchConsole, AMissingFileAmongGoodOnesIsNamed)
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.out, cp866("Файл A_t.dat записан на диск!\nNOPE.TXT: Входной файл не найден!\n"
                              "Файл B C_t.dat записан на диск!\n"));
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, cp866(batch_totals_line(2, 0, 1)));
     EXPECT_EQ(dir.read("A_t.dat"), cl_opening("T", "0.00,0.00,0.00") + "      GOTO/1.00,0.00,0.00\r\n" + cl_end);
     EXPECT_EQ(dir.read("B C_t.dat"), cl_opening("T", "0.00,0.00,0.00") + "      GOTO/0.00,1.00,0.00\r\n" + cl_end);
 }
@@ -257,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"A.TXT", "BAD.TXT"},
                     1,
                     "Файл A_t.dat записан на диск!\nBAD.TXT: Ошибка чтения входного файла!\n",
-                    "",
+                    batch_totals_line(1, 0, 1),
                     {{"A_t.dat", one_point_file}}},
         OutcomeCase{"failed_file_outranks_a_block_message",
                     {{"M.TXT", "G02 X0 Y0 I500\nG01 X100\n"}},
@@ -265,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"NOPE.TXT", "M.TXT"},
                     1,
                     "NOPE.TXT: Входной файл не найден!\nФайл M_t.dat записан на диск!\n",
-                    "M.TXT:1: " + full_circle_line,
+                    "M.TXT:1: " + full_circle_line + batch_totals_line(1, 1, 1),
                     {{"M_t.dat", one_point_file}}},
         OutcomeCase{"block_message_before_a_failed_file",
                     {{"M.TXT", "G02 X0 Y0 I500\nG01 X100\n"}},
@@ -273,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"M.TXT", "NOPE.TXT"},
                     1,
                     "Файл M_t.dat записан на диск!\nNOPE.TXT: Входной файл не найден!\n",
-                    "M.TXT:1: " + full_circle_line,
+                    "M.TXT:1: " + full_circle_line + batch_totals_line(1, 1, 1),
                     {{"M_t.dat", one_point_file}}},
         // Refused for their length, the two long names name no output that
         // could clash: each is refused on its own, and the other file converts.
@@ -284,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     std::string(80, 'A') + ": Слишком длинное имя входного файла!\n" + std::string(81, 'B') +
                         ": Слишком длинное имя входного файла!\nФайл P_t.dat записан на диск!\n",
-                    "",
+                    batch_totals_line(1, 0, 2),
                     {{"P_t.dat", one_point_file}}}),
     case_name<OutcomeCase>);
 
@@ -429,7 +430,7 @@ TEST(BatchProgress, NeverWrittenWhereNoTerminalReadsIt)
         run = run_command(dir.path, {"-c", "2", "-t", "T", "-s", "0,0,0", "-j", "1", "A.TXT", "B.TXT"});
     }
     EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, cp866(batch_totals_line(2, 0, 0)));
     EXPECT_EQ(dir.read("A_t.dat"), slow_file);
 }
 
@@ -448,8 +449,8 @@ TEST(BatchProgress, ShownAndErasedOnATerminal)
     }
     EXPECT_NE(run.shown.find("\r0 of 2 files, "), std::string::npos) << run.shown;
     EXPECT_NE(run.shown.find(" blocks/s\x1b[K"), std::string::npos);
-    // Each file's line stands on a clean line, and nothing is left after the last.
-    const std::string last = cp866("Файл B_t.dat записан на диск!\n");
+    // Each file's line stands on a clean line, and nothing but the totals after the last.
+    const std::string last = cp866("Файл B_t.dat записан на диск!\n" + batch_totals_line(2, 0, 0));
     EXPECT_NE(run.shown.find("\r\x1b[K" + cp866("Файл A_t.dat")), std::string::npos);
     ASSERT_GE(run.shown.size(), last.size());
     EXPECT_EQ(run.shown.substr(run.shown.size() - last.size()), last);

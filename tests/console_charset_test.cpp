@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/batch_totals.h"
 #include "support/case_name.h"
 #include "support/cp866_text.h"
 #include "support/expected_console.h"
@@ -39,7 +40,8 @@ TEST_P(BatchConsoleLocale, FollowsTheLocaleInAPipe)
     CommandRun run =
         run_command(dir.path, {"-c", "1", "-t", "T", "-s", "0,0,0", "P.TXT", "NOPE.TXT"}, "", NC2CL_BINARY, {c.locale});
     const std::string out = "Файл P_t.dat записан на диск!\nNOPE.TXT: Входной файл не найден!\n";
-    const std::string err = "P.TXT:1: Неверно задана подача! F250 не в диапазонах H33: 0, 300 < F <= 4000, F > 4300\n";
+    const std::string err = "P.TXT:1: Неверно задана подача! F250 не в диапазонах H33: 0, 300 < F <= 4000, F > 4300\n" +
+                            batch_totals_line(1, 1, 1);
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.out, c.utf8 ? out : cp866(out));
     EXPECT_EQ(run.err, c.utf8 ? err : cp866(err));

@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "inspect/report_text.h"
 #include "support/case_name.h"
 #include "support/cp866_text.h"
 #include "support/private_dev.h"
@@ -58,8 +57,8 @@ CommandRun as_if_missing(const ScratchDir& dir, const ProgramCase& program, cons
 {
     const std::string missing = "GONE" + std::string(name.size() > 4 ? name.size() - 4 : 0, 'E');
     CommandRun run = run_on(dir, program, missing);
-    // clview and ncsplit show names made printable, a backslash as \x5C.
-    const std::string shown = program.binary == std::string(NC2CL_BINARY) ? name : printable(name);
+    // All three show a name as given where it is plain ASCII, a backslash too.
+    const std::string& shown = name;
     for (std::string* text : {&run.out, &run.err}) {
         for (std::size_t at = text->find(missing); at != std::string::npos; at = text->find(missing, at + shown.size()))
             text->replace(at, missing.size(), shown);

@@ -9,6 +9,7 @@
 
 #include "support/case_name.h"
 #include "support/expected_console.h"
+#include "support/locale_hint_text.h"
 #include "support/pty_run.h"
 #include "support/run_binary.h"
 
@@ -64,9 +65,10 @@ INSTANTIATE_TEST_SUITE_P(Locales, TerminalCharset,
                                            CharsetCase{"utf8_name_passes_through", "LC_ALL=C.UTF-8", "ДЕТАЛЬ.TXT",
                                                        "ДЕТАЛЬ_t.dat",
                                                        utf8_prompts() + "x=y=z=" + utf8_closing("ДЕТАЛЬ_t.dat")},
-                                           // The C locale has no Cyrillic letters: the bytes go out as they are.
+                                           // The C locale has no Cyrillic letters: the bytes go out as they are, after
+                                           // the hint how to set the locale.
                                            CharsetCase{"no_cyrillic_in_the_c_locale", "LC_ALL=C", "P.TXT", "P_t.dat",
-                                                       completed_console("P_t.dat")}),
+                                                       locale_hint + completed_console("P_t.dat")}),
                          case_name<CharsetCase>);
 
 struct SlipCase {
@@ -99,22 +101,22 @@ TEST_P(TypingSlips, AreAskedAgain)
 
 const std::string ask_start = asks_controller + asks_tool + asks_start_point;
 
-INSTANTIATE_TEST_SUITE_P(Replies, TypingSlips,
-                         ::testing::Values(SlipCase{"controller_typed_by_its_name", "H55\n2\nT5\n10\n0\n20\n",
-                                                    (asks_controller + bad_controller + asks_controller + asks_tool +
-                                                     asks_start_point + "x=y=z=")},
-                                           SlipCase{"controller_number_not_on_the_menu", "3 T9\n2 T5 10 0 20\n",
-                                                    (asks_controller + bad_controller + asks_controller + asks_tool +
-                                                     asks_start_point + "x=y=z=")},
-                                           SlipCase{"start_point_typed_with_commas", "2 T5\n10,0,20\n10 0 20\n",
-                                                    (ask_start + "x=" + bad_coordinate + "x=y=z=")},
-                                           SlipCase{"start_point_typed_with_names", "2 T5\nx=10 y=0 z=20\n10\n0\n20\n",
-                                                    (ask_start + "x=" + bad_coordinate + "x=y=z=")},
-                                           SlipCase{"a_coordinate_with_letters_after_it", "2 T5 10 0\n20mm\n20\n",
-                                                    (ask_start + "x=y=z=" + bad_coordinate + "z=")},
-                                           SlipCase{"a_coordinate_beyond_single_precision", "2 T5 10 1e39\n0 20\n",
-                                                    (ask_start + "x=y=" + bad_coordinate + "y=z=")}),
-                         case_name<SlipCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Replies, TypingSlips,
+    ::testing::Values(
+        SlipCase{"controller_typed_by_a_name_not_on_the_menu", "H44\n2\nT5\n10\n0\n20\n",
+                 (asks_controller + bad_controller + asks_controller + asks_tool + asks_start_point + "x=y=z=")},
+        SlipCase{"controller_number_not_on_the_menu", "3 T9\n2 T5 10 0 20\n",
+                 (asks_controller + bad_controller + asks_controller + asks_tool + asks_start_point + "x=y=z=")},
+        SlipCase{"start_point_typed_with_four_commas", "2 T5\n10,0,20,5\n10 0 20\n",
+                 (ask_start + "x=" + bad_coordinate + "x=y=z=")},
+        SlipCase{"start_point_typed_with_names", "2 T5\nx=10 y=0 z=20\n10\n0\n20\n",
+                 (ask_start + "x=" + bad_coordinate + "x=y=z=")},
+        SlipCase{"a_coordinate_with_letters_after_it", "2 T5 10 0\n20mm\n20\n",
+                 (ask_start + "x=y=z=" + bad_coordinate + "z=")},
+        SlipCase{"a_coordinate_beyond_single_precision", "2 T5 10 1e39\n0 20\n",
+                 (ask_start + "x=y=" + bad_coordinate + "y=z=")}),
+    case_name<SlipCase>);
 
 // A script run from an interactive shell: the replies come from a pipe, the
 // terminal is still there. Nobody will press a key, so the run ends at once,

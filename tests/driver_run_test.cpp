@@ -9,6 +9,7 @@
 #include "support/case_name.h"
 #include "support/expected_console.h"
 #include "support/full_device.h"
+#include "support/locale_hint_text.h"
 #include "support/pty_run.h"
 #include "support/run_binary.h"
 
@@ -329,7 +330,7 @@ TEST(ConverterAtATerminal, EndsOnlyAfterAKey)
     EXPECT_FALSE(pty_exits_within(run, 300));
     pty_type(run, "k");
     EXPECT_EQ(pty_finish(run), 0);
-    EXPECT_EQ(run.shown, completed_console("P_t.dat"));
+    EXPECT_EQ(run.shown, locale_hint + completed_console("P_t.dat"));
     EXPECT_EQ(dir.read("P_t.dat"), cl_opening("T", "0.00,0.00,0.00") + "      GOTO/1.00,0.00,0.00\r\n" + cl_end);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/batch_totals.h"
 #include "support/case_name.h"
 #include "support/expected_console.h"
 #include "support/pty_run.h"
@@ -70,18 +71,23 @@ TEST_P(DroppedFiles, AreConvertedWithTheAnswersAskedOnce)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DroppedFiles,
-    ::testing::Values(
-        DroppedCase{"one_file", {"A.TXT"}, 0, written("A_t.dat")},
-        DroppedCase{"two_files_in_their_order", {"B.TXT", "A.TXT"}, 0, written("B_t.dat") + written("A_t.dat")},
-        DroppedCase{"a_block_message",
-                    {"A.TXT", "BAD.TXT"},
-                    3,
-                    written("A_t.dat") +
-                        "BAD.TXT:1: Ошибка!!! Полная окружность: G02 X0 Y0 I500 Удалите данный кадр из "
-                        "UP-программы!!!\n" +
-                        written("BAD_t.dat")},
-        DroppedCase{
-            "a_file_not_found", {"NONE.TXT", "A.TXT"}, 1, "NONE.TXT: Входной файл не найден!\n" + written("A_t.dat")}),
+    ::testing::Values(DroppedCase{"one_file", {"A.TXT"}, 0, written("A_t.dat")},
+                      DroppedCase{"two_files_in_their_order",
+                                  {"B.TXT", "A.TXT"},
+                                  0,
+                                  written("B_t.dat") + written("A_t.dat") + batch_totals_line(2, 0, 0)},
+                      DroppedCase{"a_block_message",
+                                  {"A.TXT", "BAD.TXT"},
+                                  3,
+                                  written("A_t.dat") +
+                                      "BAD.TXT:1: Ошибка!!! Полная окружность: G02 X0 Y0 I500 Удалите данный кадр из "
+                                      "UP-программы!!!\n" +
+                                      written("BAD_t.dat") + batch_totals_line(2, 1, 0)},
+                      DroppedCase{"a_file_not_found",
+                                  {"NONE.TXT", "A.TXT"},
+                                  1,
+                                  "NONE.TXT: Входной файл не найден!\n" + written("A_t.dat") +
+                                      batch_totals_line(1, 0, 1)}),
     case_name<DroppedCase>);
 
 // The answers are the dialogue's: a slip is refused and asked again.
@@ -91,7 +97,7 @@ TEST(DroppedFilesAtATerminal, SlipsAreAskedAgain)
     dir.write("A.TXT", "X100\n");
     PtyRun run = start_with_files(dir, {"A.TXT"});
     ASSERT_TRUE(pty_wait_for(run, asks_controller)) << run.shown;
-    pty_type(run, "H55\n2 T5\n10,0,20\n10 0 20\n");
+    pty_type(run, "H44\n2 T5\n10a\n10 0 20\n");
     ASSERT_TRUE(pty_wait_for(run, press_a_key)) << run.shown;
     pty_type(run, " ");
     EXPECT_EQ(pty_finish(run), 0);

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/batch_totals.h"
 #include "support/case_name.h"
 #include "support/expected_console.h"
 #include "support/piped_program.h"
@@ -285,7 +286,7 @@ TEST(SafeOutputInodes, OneNumberOnTwoFileSystemsIsNoClash)
     if (run.exit_status == 126) GTEST_SKIP() << "this system lets no test mount file systems of its own: " << run.err;
     if (run.exit_status == 125) GTEST_SKIP() << "two new file systems here give their first files other numbers";
     EXPECT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, cp866(batch_totals_line(2, 0, 0)));
     EXPECT_EQ(run.out, cp866("Файл A/P_t.dat записан на диск!\nФайл B/P_t.dat записан на диск!\n"));
     EXPECT_EQ(dir.read("A.dat"), program_file);
     EXPECT_EQ(dir.read("B.dat"), program_file);
@@ -332,7 +333,10 @@ TEST(SafeInputSwaps, ANameTurnedIntoADeviceIsNeverRead)
     done.store(true);
     swapper.join();
     EXPECT_TRUE(run.exit_status == 0 || run.exit_status == 1) << run.exit_status;
-    EXPECT_EQ(run.err, "");
+    // Nothing but the line of totals, whichever files the swaps refused.
+    const std::string totals = cp866("Итого файлов: " + std::to_string(names.size()) + "; ");
+    EXPECT_EQ(run.err.compare(0, totals.size(), totals), 0) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     std::istringstream lines(run.out);
     std::string line;
     for (int k = 0; k < files; ++k) {

@@ -38,7 +38,12 @@ namespace fs = std::filesystem;
 const std::vector<std::string> answers = {"-c", "1", "-t", "T1", "-s", "0,0,0"};
 const std::string program_text = "G01 X100 Y200\nX300\n";
 const std::string bad_arc = "G03 X-3500 Y500 I2000 J1500\n";
-const std::string earlier_file = "an earlier file\n";
+// The head of a picture of clview's own, which clview may replace; nc2cl
+// and ncsplit care nothing for what an earlier file holds.
+const std::string earlier_file =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\">\n"
+    "<title>an earlier file: the path in the XY plane</title>\n";
 
 std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more)
 {
@@ -125,16 +130,16 @@ const LinkProgram link_programs[] = {
      "OUT/P_t.dat: Не может записать выходной файл ! (ссылку в общем каталоге сделал другой пользователь)\n"},
     {"ncsplit",
      NCSPLIT_BINARY,
-     {"A.TXT", "P_t.dat"},
+     {"-f", "A.TXT", "P_t.dat"},
      "ncsplit: will not follow a link of P_t.dat: another user made it in a shared directory\n",
-     {"A.TXT", "OUT/P_t.dat"},
+     {"-f", "A.TXT", "OUT/P_t.dat"},
      "ncsplit: will not follow a link of OUT/P_t.dat: another user made it in a shared directory\n"},
     {"clview_picture",
      CLVIEW_BINARY,
      {"--svg", "P_t.dat", "F_t.dat"},
-     "clview: cannot create P_t.dat\n",
+     "clview: cannot create P_t.dat: ",
      {"--svg", "OUT/P_t.dat", "F_t.dat"},
-     "clview: cannot create OUT/P_t.dat\n"},
+     "clview: cannot create OUT/P_t.dat: "},
 };
 
 // Sets up shared/ with the inputs of every program: P.TXT, A.TXT (an arc to
@@ -320,7 +325,7 @@ struct WriterCase {
 
 const WriterCase writers[] = {
     {"nc2cl", NC2CL_BINARY, with(answers, {"P.TXT"}), "P_t.dat"},
-    {"ncsplit", NCSPLIT_BINARY, {"A.TXT", "FIXED.TXT"}, "FIXED.TXT"},
+    {"ncsplit", NCSPLIT_BINARY, {"-f", "A.TXT", "FIXED.TXT"}, "FIXED.TXT"},
     {"clview_picture", CLVIEW_BINARY, {"--svg", "P.svg", "F_t.dat"}, "P.svg"},
 };
 
@@ -498,7 +503,7 @@ struct LongNameCase {
 };
 
 const LongNameCase long_name_writers[] = {
-    {"ncsplit", NCSPLIT_BINARY, {"A.TXT"}, {}, ".TXT"},
+    {"ncsplit", NCSPLIT_BINARY, {"-f", "A.TXT"}, {}, ".TXT"},
     {"clview_picture", CLVIEW_BINARY, {"--svg"}, {"F_t.dat"}, ".svg"},
 };
 

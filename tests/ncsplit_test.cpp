@@ -521,7 +521,7 @@ TEST_P(NcsplitForeign, RewritesNothingAndShowsTheVerdict)
     dir.write("PART.TXT", c.program);
     dir.write("FIXED.TXT", "N1 G01 X100\n");
     const std::string report = joined(c.report, "\n");
-    const CommandRun run = run_ncsplit(dir, {"PART.TXT", "FIXED.TXT"});
+    const CommandRun run = run_ncsplit(dir, {"-f", "PART.TXT", "FIXED.TXT"});
     EXPECT_EQ(run.exit_status, 3) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, report);
@@ -768,7 +768,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"one_name", {"PART.TXT"}, 2, "ncsplit: too few file names; see ncsplit --help\n"},
         UsageCase{"three_names", {"PART.TXT", "A", "B"}, 2, "ncsplit: too many file names; see ncsplit --help\n"},
         UsageCase{"help_with_a_value", {"--help=yes"}, 2, "ncsplit: --help takes no value; see ncsplit --help\n"},
-        UsageCase{"missing_program", {"NONE.TXT", "FIXED.TXT"}, 1, "ncsplit: cannot open the part program NONE.TXT\n"},
+        UsageCase{"missing_program",
+                  {"NONE.TXT", "FIXED.TXT"},
+                  1,
+                  "ncsplit: cannot open the part program NONE.TXT: No such file or directory\n"},
         UsageCase{"program_a_directory", {".", "FIXED.TXT"}, 1, "ncsplit: . is a directory"}),
     case_name<UsageCase>);
 
@@ -779,7 +782,7 @@ TEST(NcsplitOptions, HelpNamesTheUsageAndTheStatuses)
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.rfind("ncsplit: splits the arcs", 0), 0u);
-    EXPECT_NE(run.out.find("Usage: ncsplit PART.TXT FIXED.TXT\n       ncsplit --report-only PART.TXT\n"),
+    EXPECT_NE(run.out.find("Usage: ncsplit [-f] PART.TXT FIXED.TXT\n       ncsplit --report-only PART.TXT\n"),
               std::string::npos);
     EXPECT_NE(run.out.find("Exit status: 0"), std::string::npos);
 }
@@ -842,8 +845,9 @@ TEST(NcsplitWriteFailure, AFileCutShortLeavesTheEarlierRepairAndNoTemporaryFile)
     for (int k = 0; k < 500; ++k) program += "G01 X100\nG03 X-3500 Y500 I2000 J1500\n";
     dir.write("PART.TXT", program);
     dir.write("FIXED.TXT", "an older repair\n");
-    const CommandRun run = run_command(
-        dir.path, {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" PART.TXT FIXED.TXT", NCSPLIT_BINARY}, "", "/bin/sh");
+    const CommandRun run =
+        run_command(dir.path, {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" -f PART.TXT FIXED.TXT", NCSPLIT_BINARY},
+                    "", "/bin/sh");
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_NE(run.err.find("ncsplit: writing FIXED.TXT failed: "), std::string::npos)
         << run.err.substr(run.err.size() - 300);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 
 #include "driver/run_conversion.h"
 #include "record/console_texts.h"
+#include "support/cp866_text.h"
 #include "support/memory_run.h"
 #include "support/run_binary.h"
 
@@ -133,7 +135,10 @@ TEST(OutOfMemory, TheBatchFormReportsTheFileAndConvertsTheOthers)
 
     const CommandRun run = run_limited(dir, least - 8192, NC2CL_BINARY, args);
     EXPECT_EQ(run.exit_status, 1) << shortened(run.err);
-    EXPECT_TRUE(run.err == "nc2cl: memory ran out while converting " + long_name + "; it was not converted\n")
+    // The file's line, then the line of totals of the three.
+    const std::string told = "nc2cl: memory ran out while converting " + long_name + "; it was not converted\n";
+    EXPECT_EQ(run.err.compare(0, told.size(), told), 0) << shortened(run.err);
+    EXPECT_EQ(run.err.substr(std::min(told.size(), run.err.size())).rfind(cp866("Итого файлов: 3; "), 0), 0u)
         << shortened(run.err);
     // The other files' lines as always, in the order given.
     EXPECT_NE(run.out.find("A_t.dat"), std::string::npos) << run.out;
@@ -178,7 +183,7 @@ TEST(OutOfMemory, NcsplitNamesTheProgramAndWritesNothing)
     if (limits_unavailable(why)) GTEST_SKIP() << why;
     ScratchDir dir;
     dir.write("PART.TXT", arcs_to_split(20000));
-    const std::vector<std::string> args = {"PART.TXT", "FIXED.TXT"};
+    const std::vector<std::string> args = {"-f", "PART.TXT", "FIXED.TXT"};
     const long least =
         least_limit([&](long bytes) { return run_limited(dir, bytes, NCSPLIT_BINARY, args).exit_status == 0; });
     dir.write("FIXED.TXT", "EARLIER\n");

@@ -481,17 +481,22 @@ TEST(PictureFile, ReplacesAnEarlierPictureWhole)
     ScratchDir dir;
     dir.write("P.TXT", "G01 X100 Y200\nX300\n");
     ASSERT_EQ(run_command(dir.path, with(answers, {"P.TXT"})).exit_status, 0);
-    dir.write("P.svg", "an earlier picture\n");
+    // The earlier picture is one of another path: only a picture of clview's is replaced.
+    dir.write("Q.TXT", "G01 X500\n");
+    ASSERT_EQ(run_command(dir.path, with(answers, {"Q.TXT"})).exit_status, 0);
+    ASSERT_EQ(run_command(dir.path, {"--svg", "P.svg", "Q_t.dat"}, "", CLVIEW_BINARY).exit_status, 0);
+    const std::string earlier = dir.read("P.svg");
     fs::permissions(dir.path / "P.svg", static_cast<fs::perms>(0604));
     fs::create_hard_link(dir.path / "P.svg", dir.path / "OLD.svg");
     const CommandRun run = run_command(dir.path, {"--svg", "P.svg", "P_t.dat"}, "", CLVIEW_BINARY);
     EXPECT_EQ(run.exit_status, 0) << run.err;
     EXPECT_EQ(dir.read("P.svg").rfind("<?xml", 0), 0u);
+    EXPECT_NE(dir.read("P.svg"), earlier);
     if (unix_modes) {
         EXPECT_EQ(mode_of(dir.path / "P.svg"), 0604u);
     }
-    EXPECT_EQ(dir.read("OLD.svg"), "an earlier picture\n");
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"OLD.svg", "P.TXT", "P.svg", "P_t.dat"}));
+    EXPECT_EQ(dir.read("OLD.svg"), earlier);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"OLD.svg", "P.TXT", "P.svg", "P_t.dat", "Q.TXT", "Q_t.dat"}));
 }
 
 // --- The batch form's outputs compared by file -------------------------------------
@@ -552,7 +557,7 @@ TEST(NcsplitFixedFile, KeepsItsModeAndOwner)
     if (may_give_owner) {
         ASSERT_EQ(::chown((dir.path / "FIXED.TXT").c_str(), 4321, 8765), 0);
     }
-    const CommandRun run = run_command(dir.path, {"PART.TXT", "FIXED.TXT"}, "", NCSPLIT_BINARY);
+    const CommandRun run = run_command(dir.path, {"-f", "PART.TXT", "FIXED.TXT"}, "", NCSPLIT_BINARY);
     EXPECT_EQ(run.exit_status, 0) << run.err;
     EXPECT_NE(dir.read("FIXED.TXT"), "an older repair\n");
     EXPECT_EQ(mode_of(dir.path / "FIXED.TXT"), 0600u);
@@ -576,7 +581,7 @@ TEST(NcsplitFixedFile, ASignalDuringTheWriteLeavesNoTemporary)
         dir.write("PART.TXT", program);
         dir.write("FIXED.TXT", "an older repair\n");
         PtyOptions options;
-        options.args = {"PART.TXT", "FIXED.TXT"};
+        options.args = {"-f", "PART.TXT", "FIXED.TXT"};
         options.stderr_to_terminal = false;
         PtyRun run = pty_start(dir.path, NCSPLIT_BINARY, options);
         // Watched until it ends, however slow the build (a sanitizer's is).

@@ -120,7 +120,7 @@ TEST(BatchNames, WithControlBytesKeepOneLinePerFile)
     }
     EXPECT_EQ(run.out, expected.out);
     EXPECT_EQ(run.err, expected.err);
-    EXPECT_EQ(lines_of(run.err).size(), 2u) << run.err; // one message of each file with the arc
+    EXPECT_EQ(lines_of(run.err).size(), 3u) << run.err; // one message of each file with the arc, the totals
     EXPECT_EQ(dir.read("A\nB_t.dat"), dir.read("PLAIN_t.dat"));
 }
 

@@ -128,7 +128,7 @@ TEST(WindowsConsole, NcsplitTakesCyrillicNamesFromTheCommandLine)
     dir.write("ДЕТАЛЬ.TXT", "G03 X-3500 Y500 I2000 J1500\n");
     dir.write("ИСПРАВЛЕНО.TXT", "an older repair\n");
     PtyOptions options;
-    options.args = {"ДЕТАЛЬ.TXT", "ИСПРАВЛЕНО.TXT"};
+    options.args = {"-f", "ДЕТАЛЬ.TXT", "ИСПРАВЛЕНО.TXT"}; // the earlier repair is replaced
     options.environment = {"LC_ALL=ru_RU.UTF-8"};
     PtyRun run = pty_start(dir.path, NCSPLIT_BINARY, options);
     EXPECT_TRUE(pty_exits_within(run, 30000)) << run.shown;

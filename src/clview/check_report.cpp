@@ -2,13 +2,14 @@
 
 #include "clview/dialect_report.h"
 #include "inspect/report_text.h"
+#include "platform/name_display.h"
 #include "record/source_location.h"
 
 namespace {
 
 std::string location(const std::string& program, const ReplayedBlock& block)
 {
-    return source_location(printable(program), static_cast<long>(block.line), static_cast<long>(block.column));
+    return source_location(shown_name(program), static_cast<long>(block.line), static_cast<long>(block.column));
 }
 
 // `splits`: ncsplit would rewrite the block, which it does only in a program of the dialect.
@@ -81,7 +82,7 @@ void print_report(std::FILE* out, const std::string& program, const BlockReport&
 void print_check(std::FILE* out, const std::string& program, std::size_t statements, const ProgramCheck& check)
 {
     print_dialect(out, program, check.dialect);
-    std::fprintf(out, "\nPart program %s, controller %s, start point %s,%s,%s %s\n", printable(program).c_str(),
+    std::fprintf(out, "\nPart program %s, controller %s, start point %s,%s,%s %s\n", shown_name(program).c_str(),
                  check.controller_note.c_str(), fixed(check.start_x, 2).c_str(), fixed(check.start_y, 2).c_str(),
                  fixed(check.start_z, 2).c_str(), check.start_given ? "(given)" : "(from FROM)");
     if (check.matches) {
@@ -96,6 +97,10 @@ void print_check(std::FILE* out, const std::string& program, std::size_t stateme
         if (check.conversion_has_line) {
             std::fprintf(out, "    conversion  %s\n", quoted_printable(check.conversion_line).c_str());
         }
+    }
+    if (check.blocks == 0) {
+        std::fprintf(out, "%s not a single block in the part program: the file has no move\n",
+                     source_location(shown_name(program), 0).c_str());
     }
 
     std::fprintf(out, "\nArc check: %zu %s in arc mode, ", check.arc_blocks,
@@ -123,5 +128,6 @@ void print_check(std::FILE* out, const std::string& program, std::size_t stateme
 
 bool check_found_something(const ProgramCheck& check)
 {
-    return !check.matches || !check.reports.empty() || !check.word_reports.empty() || dialect_foreign(check.dialect);
+    return !check.matches || !check.reports.empty() || !check.word_reports.empty() || dialect_foreign(check.dialect) ||
+           check.blocks == 0;
 }

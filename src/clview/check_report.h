@@ -12,5 +12,6 @@
 void print_check(std::FILE* out, const std::string& program, std::size_t statements, const ProgramCheck& check);
 
 // Whether the check found anything: a file that differs, a reported block,
-// a word read otherwise than meant or a program in another dialect.
+// a word read otherwise than meant, a program in another dialect, or one
+// without a single block (nc2cl names it, and the file has no move).
 bool check_found_something(const ProgramCheck& check);

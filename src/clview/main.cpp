@@ -1,7 +1,9 @@
 // clview: shows and checks a cutter-location file of nc2cl: a summary, a
 // statement-by-statement comparison with a conversion of its part program,
 // the arc blocks the converter writes without a word, and a picture.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "clview/check_settings.h"
 #include "clview/options.h"
 #include "clview/picture.h"
+#include "clview/picture_target.h"
 #include "clview/summary.h"
 #include "clview/svg_picture.h"
 #include "clview/text_file.h"
@@ -22,15 +25,17 @@
 #include "options/usage_words.h"
 #include "platform/arguments.h"
 #include "platform/files.h"
+#include "platform/name_display.h"
 #include "record/source_location.h"
 
 namespace {
 
-// `message` may quote names and bytes of any kind: they are made printable.
+// `message` may quote names and bytes of any kind: they are shown as names
+// are, in the locale's characters, anything else escaped.
 ExitStatus fail(const std::string& message, const std::string& excerpt = {})
 {
     std::fflush(stdout);
-    std::fprintf(stderr, "clview: %s\n", printable(message).c_str());
+    std::fprintf(stderr, "clview: %s\n", shown_name(message).c_str());
     if (!excerpt.empty()) std::fprintf(stderr, "    the line: %s\n", printable(excerpt).c_str());
     return ExitStatus::failed;
 }
@@ -49,7 +54,7 @@ std::FILE* open_file(const std::string& name, std::string& error)
         return nullptr;
     }
     std::FILE* file = platform_open_for_reading(name.c_str(), NameSource::command_line);
-    if (file == nullptr) error = "cannot open " + name;
+    if (file == nullptr) error = "cannot open " + name + ": " + std::strerror(errno);
     return file;
 }
 
@@ -156,7 +161,7 @@ ExitStatus write_picture(const Options& options, PictureDraft& draft, ExitStatus
     std::string error;
     picture_finish(draft);
     if (!write_text_file(options.svg, svg_document(draft.picture), error)) return fail(error);
-    std::printf("\nPicture written to %s\n", printable(options.svg).c_str());
+    std::printf("\nPicture written to %s\n", shown_name(options.svg).c_str());
     return status;
 }
 
@@ -226,6 +231,7 @@ ExitStatus run_clview(const ProgramArguments& arguments, Options& options)
     if (options.help) return print_help(help_text);
     if (options.version) return print_version("clview");
     if (!options.svg.empty() && picture_is_an_input(options, error)) return fail(error);
+    if (!options.svg.empty() && !picture_may_replace(options.svg, error)) return fail(error);
     // A pipe is there to be read once; a check and a picture read the file
     // again, and would wait for ever at the second reading, or take an empty
     // pipe for an empty file.

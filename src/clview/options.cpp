@@ -84,13 +84,17 @@ const char* const help_text =
     "                      otherwise) in red with their lines, on a millimetre grid with\n"
     "                      Y up. A long path is kept at the picture's resolution: points\n"
     "                      within a quarter pixel of the drawn line are left out.\n"
+    "                      An existing OUT.svg is replaced only when it is a picture\n"
+    "                      clview wrote: any other file is refused (status 1) and\n"
+    "                      left as it is.\n"
     "  -h, --help          this text\n"
     "      --version       the name and version\n"
     "\n"
     "Exit status: 0 nothing reported; 3 something reported (a block, a program of\n"
-    "another dialect, or a file that is not what nc2cl writes for the program): look\n"
-    "before using the file; 1 a file could not be read or written (also a malformed\n"
-    "line); 2 a command line that cannot be run.\n";
+    "another dialect or without a single block, or a file that is not what nc2cl\n"
+    "writes for the program): look before using the file; 1 a file could not be read\n"
+    "or written (also a malformed line, or OUT.svg that is not a picture of\n"
+    "clview's); 2 a command line that cannot be run.\n";
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "clview/check_program.h"
 #include "inspect/report_text.h"
+#include "platform/name_display.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void picture_begin(PictureDraft& draft, const std::string& name, const ClSummary
     picture.dotted = summary.moves <= dotted_moves;
     picture.extent = Extent{summary.min_x, summary.max_x, summary.min_y, summary.max_y};
 
-    picture.title = printable(name) + ": the path in the XY plane";
+    picture.title = name_in_utf8(name) + ": the path in the XY plane";
     picture.subtitle = "tool " + (summary.tool.empty() ? std::string("(no name)") : printable(summary.tool)) + ", " +
                        plural(summary.moves, "move", "moves") + ", " +
                        plural(summary.count[static_cast<int>(ClKind::circle)], "arc", "arcs") + ", path " +
@@ -146,7 +147,7 @@ void picture_finish(PictureDraft& draft) { take_move(draft, {}, true); }
 
 void picture_note_check(Picture& picture, const std::string& program, const ProgramCheck& check)
 {
-    picture.subtitle += "\nchecked against " + printable(program) + ": ";
+    picture.subtitle += "\nchecked against " + name_in_utf8(program) + ": ";
     picture.subtitle +=
         check.matches ? "the file matches" : "MISMATCH at line " + std::to_string(check.matching_lines + 1);
     picture.subtitle += ", " + plural(check.reports.size(), "block", "blocks") + " reported";

@@ -1,6 +1,7 @@
 #include "clview/replay.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -146,7 +147,7 @@ std::FILE* open_part_program(const std::string& path, std::string& error)
         return nullptr;
     }
     std::FILE* input = platform_open_for_reading(path.c_str(), NameSource::command_line);
-    if (input == nullptr) error = "cannot open the part program " + path;
+    if (input == nullptr) error = "cannot open the part program " + path + ": " + std::strerror(errno);
     return input;
 }
 

@@ -5,6 +5,7 @@
 
 #include "clfile/statement_texts.h"
 #include "inspect/report_text.h"
+#include "platform/name_display.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ void print_summary(std::FILE* out, const std::string& name, const ClSummary& s)
     if (s.feeds.size() > listed_feeds) feeds += ", ... (" + std::to_string(s.feeds.size()) + " in all)";
     if (s.feeds.empty()) feeds = "none";
 
-    std::fprintf(out, "%s: cutter-location file of %zu statements\n", printable(name).c_str(), statements);
+    std::fprintf(out, "%s: cutter-location file of %zu statements\n", shown_name(name).c_str(), statements);
     std::fprintf(out, "  statements   header %s, TOOLNO %s, FROM %s, FEDRAT %s, GOTO %s, SURFACE %s, FINI %s\n",
                  count(ClKind::header).c_str(), count(ClKind::tool).c_str(), count(ClKind::start).c_str(),
                  count(ClKind::feed).c_str(), count(ClKind::point).c_str(), count(ClKind::circle).c_str(),

@@ -1,6 +1,8 @@
 #include "clview/text_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/file_replacement.h"
 
@@ -10,18 +12,18 @@ bool write_text_file(const std::string& path, const std::string& text, std::stri
     // picture stays as it was when this one cannot be finished.
     FileReplacement replacement;
     if (platform_begin_replacement(path, NameSource::command_line, "clview", replacement) != ReplacementStart::begun) {
-        error = "cannot create " + path;
+        error = "cannot create " + path + ": " + std::strerror(errno);
         return false;
     }
     bool written = std::fwrite(text.data(), 1, text.size(), replacement.file) == text.size();
     written = std::fclose(replacement.file) == 0 && written;
     if (!written) {
         platform_abandon_replacement(replacement);
-        error = "writing " + path + " failed";
+        error = "writing " + path + " failed: " + std::strerror(errno);
         return false;
     }
     if (!platform_complete_replacement(replacement)) {
-        error = "cannot create " + path;
+        error = "cannot create " + path + ": " + std::strerror(errno);
         return false;
     }
     return true;

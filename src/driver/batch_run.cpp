@@ -15,6 +15,7 @@
 
 #include "base/out_of_memory.h"
 #include "driver/batch_output_name.h"
+#include "driver/batch_totals.h"
 #include "driver/convert_file.h"
 #include "driver/run_conversion.h"
 #include "platform/cores.h"
@@ -173,6 +174,15 @@ std::size_t job_count(const CommandLine& line)
     return jobs < line.files.size() ? jobs : line.files.size();
 }
 
+// One of the converter's own texts on `stream`, recoded as `recoder` shows it.
+void write_own_text(const TextRecoder& recoder, std::FILE* stream, const std::string& cp866_text)
+{
+    std::string recoded;
+    const bool converted = recoder.recode != nullptr && recoder.recode(recoder.context, cp866_text, recoded);
+    screen_write(recoder, stream, converted ? recoded : cp866_text);
+    std::fflush(stream);
+}
+
 } // namespace
 
 ExitStatus run_batch(const CommandLine& line)
@@ -220,6 +230,7 @@ ExitStatus run_batch(const CommandLine& line)
     // conversions finish in.
     bool failed = false;
     bool messages = false;
+    BatchTotals totals{};
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (workers.empty()) convert_next();
         FileOutcome outcome;
@@ -244,9 +255,12 @@ ExitStatus run_batch(const CommandLine& line)
         }
         failed = failed || outcome.status == ExitStatus::failed;
         messages = messages || outcome.status == ExitStatus::findings;
+        (outcome.status == ExitStatus::failed ? totals.refused : totals.written) += 1;
+        if (outcome.status == ExitStatus::findings) ++totals.with_messages;
     }
     for (std::thread& worker : workers) worker.join();
     progress.erase();
+    if (files.size() > 1) write_own_text(err, stderr, batch_totals_text(totals));
     if (failed) return ExitStatus::failed;
     return messages ? ExitStatus::findings : ExitStatus::clean;
 }

@@ -100,7 +100,6 @@ CommandLine parse_command_line(int argc, const char* const* argv, const OperandE
     bool controller = false;
     bool tool = false;
     bool start = false;
-    bool any_option = false;
     ArgumentCursor cursor = argument_cursor(argc, argv, expansions);
     for (Argument arg = next_argument(cursor, options); arg.kind != ArgumentKind::end;
          arg = next_argument(cursor, options)) {
@@ -113,7 +112,6 @@ CommandLine parse_command_line(int argc, const char* const* argv, const OperandE
             return line;
         }
         const OptionName& option = *arg.option;
-        any_option = true;
         bool taken = true;
         switch (option.id) {
         case option_help: help = true; break;
@@ -162,9 +160,10 @@ CommandLine parse_command_line(int argc, const char* const* argv, const OperandE
     }
     if (!controller) {
         usage(line, "--controller is needed to convert files");
-        // Files and nothing else: dropped on the program, whose operator
-        // is asked for the answers where there is a terminal to ask at.
-        if (!any_option && !line.files.empty()) line.form = CommandForm::files_to_ask_for;
+        // Files without any of the answers (dropped on the program, or with
+        // -o or -j alone): the operator is asked for them where there is a
+        // terminal to ask at.
+        if (!tool && !start && !line.files.empty()) line.form = CommandForm::files_to_ask_for;
     } else if (!tool)
         usage(line, "--tool is needed to convert files");
     else if (!start)
@@ -192,13 +191,14 @@ constexpr std::string_view usage_before_tool_limit =
     "it was.\n"
     "\n"
     "Without arguments nc2cl asks for the file, the controller, the tool and the\n"
-    "start point, and writes the file in the working directory. Given files alone\n"
-    "(as when they are dropped on nc2cl.exe), it asks the controller, the tool and\n"
-    "the start point once at the terminal, converts every FILE with them and waits\n"
-    "for a key; without a terminal that is a usage error. With the answers given as\n"
-    "options it converts every FILE with them, several at once, and asks nothing;\n"
-    "scripts should use this form. Each output is named after the file's\n"
-    "own name and written beside it (many/P01.TXT gives many/P01_t.dat), or in DIR:\n"
+    "start point, and writes the file in the working directory. Given files without\n"
+    "the answers (alone, as when they are dropped on nc2cl.exe, or with --jobs and\n"
+    "--output-dir), it asks the controller, the tool and the start point once at\n"
+    "the terminal, converts every FILE with them and waits for a key; without a\n"
+    "terminal that is a usage error. With the answers given as options it converts\n"
+    "every FILE with them, several at once, and asks nothing; scripts should use\n"
+    "this form. Each output is named after the file's own name and written beside\n"
+    "it (many/P01.TXT gives many/P01_t.dat), or in DIR:\n"
     "\n"
     "  -c, --controller H33|H55  the controller (1 or 2, as in the dialogue's menu)\n"
     "  -t, --tool NAME           the tool name, written to TOOLNO/ in code page 866\n"
@@ -206,6 +206,7 @@ constexpr std::string_view usage_before_tool_limit =
 constexpr std::string_view usage_after_tool_limit =
     " characters)\n"
     "  -s, --start X,Y,Z         the start point in millimetres, written to FROM/\n"
+    "                            (a comma, blanks or both between: 1.5, 2, 3)\n"
     "  -j, --jobs N              files converted at once (default: one per core)\n"
     "  -o, --output-dir DIR      the outputs in DIR, a directory that exists\n"
     "      --no-sync             no wait for each file to reach the disk before it\n"
@@ -216,8 +217,10 @@ constexpr std::string_view usage_after_tool_limit =
     "      --version             the name and version\n"
     "\n"
     "Block messages go to standard error as NAME:LINE: message; each file gets one\n"
-    "line on standard output: written to disk, or why not. Both follow the\n"
-    "locale's character set, in a pipe too (code page 866 under the C locale).\n"
+    "line on standard output: written to disk, or why not. A run of more than one\n"
+    "file ends with a line of totals on standard error (written, of those with\n"
+    "messages, not written). All follow the locale's character set, in a pipe too\n"
+    "(code page 866 under the C locale).\n"
     "\n"
     "Exit status: 0 every file converted with no block message; 3 every file\n"
     "written, but a block was reported or a file held none, or a piped reply of\n"

@@ -37,14 +37,21 @@ void count_block(void* context, const ConversionState&)
     }
 }
 
-// "NAME: message" on one line, the message one of the converter's own texts.
-void refuse(Console& console, const std::string& name, std::string_view message)
+// "NAME: message" on one line, the message one of the converter's own texts;
+// for a file that cannot be written, the system's reason after it:
+// "P_t.dat: ... ! (Read-only file system)". `error` 0: none known.
+void refuse(Console& console, const std::string& name, std::string_view message, int error = 0)
 {
     std::string_view text = text_on_one_line(message);
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     console_bytes(console, name_on_one_line(name));
     console_bytes(console, ": ");
     console_text(console, text);
+    if (error != 0) {
+        console_bytes(console, " (");
+        console_bytes(console, name_on_one_line(std::strerror(error)));
+        console_bytes(console, ")");
+    }
     console_bytes(console, "\n");
 }
 
@@ -82,7 +89,8 @@ void refuse_output(Console& console, const std::string& name, ReplacementStart s
         break;
     }
     if (reason.empty()) {
-        refuse(console, name, msg_output_not_written);
+        // None of ours fits: the system's own words, where it gave any.
+        refuse(console, name, msg_output_not_written, cause);
         return;
     }
     std::string text(text_on_one_line(msg_output_not_written));
@@ -139,6 +147,11 @@ void convert_in(FileWork& work, const std::string& input_name, const FileAnswers
         refuse(closing, input_name, msg_input_name_too_long);
         return;
     }
+    // A directory (., .., many/) is told as one, before its name is looked at.
+    if (platform_file_kind(state->input_name, NameSource::command_line) == FileKind::directory) {
+        refuse(closing, input_name, msg_input_is_a_directory);
+        return;
+    }
     const BatchOutputName output_name = batch_output_name(input_name, answers.output_dir);
     if (output_name.naming != OutputNaming::named) {
         refuse(closing, input_name,
@@ -172,7 +185,9 @@ void convert_in(FileWork& work, const std::string& input_name, const FileAnswers
 
     BlockCount count{&blocks_done, 0, 0};
     const BlockWatch watch{&count, nullptr, count_block};
+    errno = 0;
     const ProgramEnd end = convert_program(*state, &watch);
+    const int write_error = errno;
     blocks_done.fetch_add(count.pending, std::memory_order_relaxed);
     if (end != ProgramEnd::written) platform_abandon_replacement(output);
     output.sync_to_disk = answers.sync_to_disk;
@@ -188,7 +203,9 @@ void convert_in(FileWork& work, const std::string& input_name, const FileAnswers
         }
         break;
     case ProgramEnd::read_failed: refuse(closing, input_name, msg_input_read_error); return;
-    case ProgramEnd::write_failed: refuse(closing, state->output_name, msg_output_not_written); return;
+    case ProgramEnd::write_failed:
+        refuse_output(closing, state->output_name, ReplacementStart::begun, write_error);
+        return;
     }
     // A file of no block holds no move: rarely what was meant.
     if (count.seen == 0) {

@@ -10,6 +10,7 @@
 #include "base/standard_streams.h"
 #include "driver/batch_run.h"
 #include "driver/command_line.h"
+#include "driver/locale_hint.h"
 #include "driver/run_conversion.h"
 #include "options/program_answers.h"
 #include "platform/arguments.h"
@@ -26,6 +27,7 @@ ExitStatus usage_error(const CommandLine& line) { return print_usage_error(line.
 ExitStatus ask_and_convert(CommandLine line)
 {
     if (!platform_is_terminal(stdin)) return usage_error(line);
+    hint_locale_at_terminal();
     auto state = std::make_unique<ConversionState>();
     FileReplacement no_output; // only the answers are asked here: the files are the batch form's
     RunActions actions = system_run_actions(no_output);
@@ -45,6 +47,7 @@ ExitStatus run_form(const CommandLine& line)
 {
     switch (line.form) {
     case CommandForm::dialogue: {
+        hint_locale_at_terminal();
         auto state = std::make_unique<ConversionState>();
         FileReplacement output;
         return run_conversion(*state, stdin, stdout, system_run_actions(output));

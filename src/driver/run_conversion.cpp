@@ -8,6 +8,7 @@
 #include "base/out_of_memory.h"
 #include "conversion/block_loop.h"
 #include "conversion/conversion_start.h"
+#include "options/reply_text.h"
 #include "record/console_texts.h"
 
 namespace {
@@ -74,6 +75,20 @@ bool refuse_slip(Dialogue& dialogue, ReplyNumber reading, bool in_range, std::st
     return true;
 }
 
+// A typed H33 or H55 (either case) as its menu number: consumed and taken.
+bool takes_controller_name(ConsoleInput& in, int& controller)
+{
+    const std::string word = peek_reply_word(in, 8);
+    if (word.size() != 3 || (word[0] != 'H' && word[0] != 'h') || (word[1] != '3' && word[1] != '5')) return false;
+    int named = controller;
+    if (!read_controller_reply(word, named)) return false;
+    char taken[8];
+    bool cut = false;
+    read_reply_word(in, taken, sizeof taken, cut);
+    controller = named;
+    return true;
+}
+
 // The controller number into `controller`, which a reply without a number
 // leaves as it is; false when the input ended before it.
 bool read_controller(Dialogue& dialogue, int& controller)
@@ -82,6 +97,10 @@ bool read_controller(Dialogue& dialogue, int& controller)
     for (;;) {
         ask(state, prompt_controller);
         look_at_reply(dialogue);
+        // At a terminal the menu's names are taken for its numbers: H33 is
+        // 1, H55 is 2, as --controller takes them. A script's replies are
+        // read as they always were.
+        if (dialogue.typed_at_terminal && takes_controller_name(state.console_in, controller)) return true;
         int typed = controller;
         const ReplyNumber reading = read_reply_int(state.console_in, typed);
         const bool known = typed == controller_h33 || typed == controller_h55;
@@ -92,12 +111,34 @@ bool read_controller(Dialogue& dialogue, int& controller)
     }
 }
 
+// A typed number with a decimal comma (1,5): one comma between digits,
+// and the text a number once the comma is a point.
+bool is_decimal_comma(const std::string& word)
+{
+    const std::size_t comma = word.find(',');
+    if (comma == std::string::npos || comma == 0 || comma + 1 == word.size() ||
+        word.find(',', comma + 1) != std::string::npos) {
+        return false;
+    }
+    std::string with_point = word;
+    with_point[comma] = '.';
+    float value = 0;
+    return read_reply_coordinate(with_point, value);
+}
+
 // One start coordinate after its prompt; false when the input ended before it.
-bool read_coordinate(Dialogue& dialogue, const char* prompt, float& value)
+// `prompted`: the prompt stands on the screen already.
+bool read_coordinate(Dialogue& dialogue, const char* prompt, float& value, bool prompted = false)
 {
     for (;;) {
-        ask(dialogue.state, prompt);
+        if (!prompted) ask(dialogue.state, prompt);
+        prompted = false;
         look_at_reply(dialogue);
+        if (dialogue.typed_at_terminal && is_decimal_comma(peek_reply_word(dialogue.state.console_in, 48))) {
+            discard_typed_line(dialogue.state.console_in);
+            ask(dialogue.state, msg_decimal_comma);
+            continue;
+        }
         float typed = value;
         const ReplyNumber reading = read_reply_float(dialogue.state.console_in, typed);
         const char* expected =
@@ -109,13 +150,35 @@ bool read_coordinate(Dialogue& dialogue, const char* prompt, float& value)
     }
 }
 
+// X,Y,Z typed at x= (asked already) as one word: consumed and taken.
+bool takes_whole_point(Dialogue& dialogue, float& x, float& y, float& z)
+{
+    const std::string word = peek_reply_word(dialogue.state.console_in, 48);
+    if (word.find(',') == std::string::npos || word.size() > 48 || !read_start_point(word, x, y, z)) return false;
+    char taken[64];
+    bool cut = false;
+    read_reply_word(dialogue.state.console_in, taken, sizeof taken, cut);
+    return true;
+}
+
 bool read_start_point(Dialogue& dialogue)
 {
     ask(dialogue.state, prompt_start_point);
     float x = 0;
     float y = 0;
     float z = 0;
-    if (!read_coordinate(dialogue, "x=", x) || !read_coordinate(dialogue, "y=", y) ||
+    // At a terminal the point may be typed at x= as --start takes it, X,Y,Z
+    // in one word: then y= and z= are not asked.
+    bool prompted = false;
+    if (dialogue.typed_at_terminal) {
+        ask(dialogue.state, "x=");
+        prompted = true;
+        if (takes_whole_point(dialogue, x, y, z)) {
+            set_start_point(dialogue.state, x, y, z);
+            return true;
+        }
+    }
+    if (!read_coordinate(dialogue, "x=", x, prompted) || !read_coordinate(dialogue, "y=", y) ||
         !read_coordinate(dialogue, "z=", z)) {
         return false;
     }

@@ -8,19 +8,21 @@
 #include "base/standard_streams.h"
 #include "inspect/report_text.h"
 #include "ncsplit/fixed_file.h"
+#include "ncsplit/fixed_target.h"
 #include "ncsplit/options.h"
 #include "ncsplit/repair.h"
 #include "ncsplit/report.h"
 #include "options/program_answers.h"
 #include "options/usage_words.h"
 #include "platform/arguments.h"
+#include "platform/name_display.h"
 
 namespace {
 
 ExitStatus fail(const std::string& message)
 {
     std::fflush(stdout);
-    std::fprintf(stderr, "ncsplit: %s\n", printable(message).c_str());
+    std::fprintf(stderr, "ncsplit: %s\n", shown_name(message).c_str());
     return ExitStatus::failed;
 }
 
@@ -35,6 +37,9 @@ ExitStatus run_ncsplit(const ProgramArguments& arguments, SplitOptions& options)
     if (!options.fixed.empty() && same_file(options.program, options.fixed)) {
         return fail(options.fixed + " is the part program itself; the repair goes to another file");
     }
+    if (!options.report_only && !options.fixed.empty() && !fixed_may_replace(options.fixed, options.force, error)) {
+        return fail(error);
+    }
 
     ProgramRepair repair;
     if (!repair_program(options.program, repair, error)) return fail(error);
@@ -47,7 +52,7 @@ ExitStatus run_ncsplit(const ProgramArguments& arguments, SplitOptions& options)
     print_repairs(stderr, options.program, repair);
     if (!options.report_only && !options.fixed.empty() && !write_fixed(options.fixed, repair, error))
         return fail(error);
-    return left_unrepaired(repair) ? ExitStatus::findings : ExitStatus::clean;
+    return left_unrepaired(repair) || holds_no_block(repair) ? ExitStatus::findings : ExitStatus::clean;
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 const char* const split_help_text =
     "ncsplit: splits the arcs of a part program that nc2cl cannot follow.\n"
     "\n"
-    "Usage: ncsplit PART.TXT FIXED.TXT\n"
+    "Usage: ncsplit [-f] PART.TXT FIXED.TXT\n"
     "       ncsplit --report-only PART.TXT\n"
     "       ncsplit --help | --version\n"
     "\n"
@@ -51,27 +51,33 @@ const char* const split_help_text =
     "  PART.TXT:12: split into 3 arcs at 90 and 180 degrees\n"
     "  PART.TXT:15: left unchanged: full circle, centre ambiguous\n"
     "\n"
+    "  -f, --force        replaces an existing FIXED.TXT; without it ncsplit asks at a\n"
+    "                     terminal (FIXED.TXT exists: replace it? [y/N]) and refuses\n"
+    "                     elsewhere, leaving the file as it is\n"
     "      --report-only  only reports; FIXED.TXT is neither needed nor written\n"
     "  -h, --help         this text\n"
     "      --version      the name and version\n"
     "\n"
     "FIXED.TXT is written under a temporary name beside it and renamed at the end,\n"
     "with the mode and owner of the file it replaces; it may not be PART.TXT itself.\n"
+    "An existing FIXED.TXT is replaced only with -f or a yes at the terminal.\n"
     "\n"
     "Exit status: 0 nc2cl can follow every arc after the repair; 3 a block was left\n"
-    "unchanged and reported, or the program is of another dialect: look at it before\n"
-    "converting; 1 a file could not be read or written (PART.TXT cannot be read,\n"
-    "FIXED.TXT is PART.TXT, a write failure: then an earlier FIXED.TXT stays as it\n"
-    "was); 2 a command line that cannot be run.\n";
+    "unchanged and reported, the program is of another dialect, or it holds not a\n"
+    "single block: look at it before converting; 1 a file could not be read or\n"
+    "written (PART.TXT cannot be read, FIXED.TXT is PART.TXT, FIXED.TXT exists and is\n"
+    "not to be replaced, a write failure: then an earlier FIXED.TXT stays as it was);\n"
+    "2 a command line that cannot be run.\n";
 
 namespace {
 
-enum SplitOption { option_help, option_version, option_report_only };
+enum SplitOption { option_help, option_version, option_report_only, option_force };
 
 constexpr OptionName options_table[] = {
     {option_help, "help", 'h', false},
     {option_version, "version", 0, false},
     {option_report_only, "report-only", 0, false},
+    {option_force, "force", 'f', false},
 };
 
 } // namespace
@@ -93,6 +99,8 @@ bool parse_split_options(int argc, const char* const* argv, const OperandExpansi
             options.help = true;
         } else if (arg.option->id == option_version) {
             options.version = true;
+        } else if (arg.option->id == option_force) {
+            options.force = true;
         } else {
             options.report_only = true;
         }

@@ -1,4 +1,4 @@
-// The command line of ncsplit: ncsplit [--report-only] PART.TXT FIXED.TXT.
+// The command line of ncsplit: ncsplit [-f] PART.TXT FIXED.TXT, ncsplit --report-only PART.TXT.
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@ struct SplitOptions {
     bool help;
     bool version;
     bool report_only;
+    bool force;          // -f: an existing FIXED.TXT is replaced without asking
     std::string program; // PART.TXT
     std::string fixed;   // FIXED.TXT; not needed with --report-only
 };

@@ -1,6 +1,7 @@
 #include "ncsplit/repair.h"
 
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -141,7 +142,7 @@ bool read_whole_file(const std::string& path, std::string& bytes, std::string& e
 {
     std::FILE* in = platform_open_for_reading(path.c_str(), NameSource::command_line);
     if (in == nullptr) {
-        error = "cannot open the part program " + path;
+        error = "cannot open the part program " + path + ": " + std::strerror(errno);
         return false;
     }
     char chunk[1 << 16];
@@ -197,3 +198,5 @@ bool left_unrepaired(const ProgramRepair& repair)
     }
     return false;
 }
+
+bool holds_no_block(const ProgramRepair& repair) { return repair.bytes.empty() || repair.bytes[0] == '\x1a'; }

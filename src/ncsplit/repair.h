@@ -33,3 +33,8 @@ bool repair_program(const std::string& path, ProgramRepair& repair, std::string&
 void repair_program_bytes(ProgramRepair& repair);
 
 bool left_unrepaired(const ProgramRepair& repair);
+
+// True when the program holds not a single block, as nc2cl reads it: no byte
+// before its end or a Ctrl-Z. nc2cl then writes a file without a move and
+// names the program, so the repair names it too.
+bool holds_no_block(const ProgramRepair& repair);

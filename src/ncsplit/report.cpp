@@ -1,6 +1,7 @@
 #include "ncsplit/report.h"
 
 #include "inspect/report_text.h"
+#include "platform/name_display.h"
 #include "record/source_location.h"
 
 std::string repair_text(const BlockRepair& block)
@@ -24,10 +25,14 @@ std::string repair_text(const BlockRepair& block)
 
 void print_repairs(std::FILE* out, const std::string& program, const ProgramRepair& repair)
 {
-    const std::string name = printable(program);
+    const std::string name = shown_name(program);
     for (const BlockRepair& block : repair.blocks) {
         const std::string line = located_message(name, block.line, block.column, repair_text(block));
         std::fprintf(out, "%s\n", line.c_str());
+    }
+    if (holds_no_block(repair)) {
+        std::fprintf(out, "%s not a single block in the part program: nc2cl writes a file without a move\n",
+                     source_location(name, 0).c_str());
     }
 }
 
@@ -35,9 +40,14 @@ void print_foreign(std::FILE* out, const std::string& program, const ProgramRepa
 {
     const std::size_t kinds = dialect_kind_count(repair.dialect);
     std::fprintf(out, "%s not in the dialect nc2cl reads (H33/H55), nothing rewritten: %zu %s of another dialect\n",
-                 source_location(printable(program), 0).c_str(), kinds,
+                 source_location(shown_name(program), 0).c_str(), kinds,
                  kinds == 1 ? "kind of construct" : "kinds of construct");
+    // Each line starts with the program's name, shown as a name; the rest
+    // quotes the program's bytes.
+    const std::string shown = shown_name(program);
     for (const std::string& line : dialect_lines(program, repair.dialect)) {
-        std::fprintf(out, "%s\n", printable(line).c_str());
+        const bool named = line.compare(0, program.size(), program) == 0;
+        std::fprintf(out, "%s%s\n", named ? shown.c_str() : "",
+                     printable(named ? std::string_view(line).substr(program.size()) : line).c_str());
     }
 }

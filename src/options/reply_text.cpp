@@ -40,12 +40,23 @@ bool read_coordinate(std::string_view text, bool beyond_to_infinity, float& valu
 
 bool read_point(std::string_view text, bool beyond_to_infinity, float& x, float& y, float& z)
 {
+    // Between the three numbers a comma, blanks, or a comma with blanks
+    // around it: 1.5,2,3 and 1.5, 2, 3 and "1.5 2 3" are one point.
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     float read[3] = {};
+    std::size_t at = 0;
     for (int i = 0; i < 3; ++i) {
-        const std::size_t comma = i < 2 ? text.find(',') : std::string_view::npos;
-        if (i < 2 && comma == std::string_view::npos) return false;
-        if (!read_coordinate(text.substr(0, comma), beyond_to_infinity, read[i])) return false;
-        text = i < 2 ? text.substr(comma + 1) : std::string_view();
+        const std::size_t begin = at;
+        while (at < text.size() && text[at] != ',' && !blank(text[at])) ++at;
+        if (!read_coordinate(text.substr(begin, at - begin), beyond_to_infinity, read[i])) return false;
+        const std::size_t end = at;
+        while (at < text.size() && blank(text[at])) ++at;
+        if (at < text.size() && text[at] == ',') {
+            ++at;
+            while (at < text.size() && blank(text[at])) ++at;
+        }
+        const bool last = i == 2;
+        if (last != (at == text.size()) || (last && end != at)) return false;
     }
     x = read[0];
     y = read[1];

@@ -12,8 +12,9 @@ bool is_one_reply_word(std::string_view text);
 // the whole text must be the number. `value` is unchanged unless it is.
 bool read_reply_coordinate(std::string_view text, float& value);
 
-// X,Y,Z: three such coordinates between two commas. The point is unchanged
-// unless all three are read.
+// X,Y,Z: three such coordinates, with a comma, blanks, or a comma among
+// blanks between them (1.5,2,3; 1.5, 2, 3; 1.5 2 3), none before or after.
+// The point is unchanged unless all three are read.
 bool read_start_point(std::string_view text, float& x, float& y, float& z);
 
 // X,Y,Z of a point written down (a FROM of a file) read as the dialogue

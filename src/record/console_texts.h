@@ -105,6 +105,13 @@ inline constexpr std::string_view msg_bad_tool_name =
 inline constexpr std::string_view msg_bad_coordinate =
     "\x8d\xa5\xa2\xa5\xe0\xad\xae \xa7\xa0\xa4\xa0\xad\xa0 \xaa\xae\xae\xe0\xa4\xa8\xad\xa0\xe2\xa0! \x82\xa2\xa5\xa4\xa8\xe2\xa5 \xe7\xa8\xe1\xab\xae.\n";
 
+// A decimal comma typed at a terminal: the number is read up to the comma.
+// Неверно задана координата! Дробную часть отделяйте точкой: 1.5, не 1,5.\n
+inline constexpr std::string_view msg_decimal_comma =
+    "\x8d\xa5\xa2\xa5\xe0\xad\xae \xa7\xa0\xa4\xa0\xad\xa0 \xaa\xae\xae\xe0\xa4\xa8\xad\xa0\xe2\xa0! "
+    "\x84\xe0\xae\xa1\xad\xe3\xee \xe7\xa0\xe1\xe2\xec \xae\xe2\xa4\xa5\xab\xef\xa9\xe2\xa5 \xe2\xae\xe7\xaa\xae\xa9: 1.5, "
+    "\xad\xa5 1,5.\n";
+
 // Why a part program named in the batch form or typed at a terminal cannot
 // be opened, and names the batch form cannot use.
 
