@@ -23,6 +23,10 @@ struct BlockReport {
     std::size_t chain_points; // GOTOs the arc wrote before its end point
 };
 
+// The reported blocks listed of each kind; a report longer than that is not
+// read to its end, and each listed block costs about a kilobyte.
+constexpr std::size_t reports_kept = 1000;
+
 // Only what is reported is kept: the blocks and the first difference.
 struct ProgramCheck {
     int controller; // the controller the file is compared with
@@ -36,8 +40,12 @@ struct ProgramCheck {
     std::string file_line, conversion_line;
     std::size_t blocks;     // blocks of the program
     std::size_t arc_blocks; // blocks in arc mode that moved, refused ones included
+    // The first `reports_kept` of each list, and how many there were in all:
+    // a program whose every block is reported keeps memory flat.
     std::vector<BlockReport> reports;
     std::vector<ReplayedBlock> word_reports; // blocks with words read otherwise than meant
+    std::size_t reported_arcs = 0;           // blocks of `reports` kind, listed or not
+    std::size_t reported_words = 0;          // blocks of `word_reports` kind, listed or not
     DialectVerdict dialect;
 };
 

@@ -77,6 +77,12 @@ void print_report(std::FILE* out, const std::string& program, const BlockReport&
     }
 }
 
+void print_not_listed(std::FILE* out, std::size_t reported, std::size_t listed)
+{
+    if (reported == listed) return;
+    std::fprintf(out, "... and %zu more reported, not listed (the first %zu are)\n", reported - listed, listed);
+}
+
 } // namespace
 
 void print_check(std::FILE* out, const std::string& program, std::size_t statements, const ProgramCheck& check)
@@ -105,29 +111,31 @@ void print_check(std::FILE* out, const std::string& program, std::size_t stateme
 
     std::fprintf(out, "\nArc check: %zu %s in arc mode, ", check.arc_blocks,
                  check.arc_blocks == 1 ? "block" : "blocks");
-    if (check.reports.empty())
+    if (check.reported_arcs == 0)
         std::fprintf(out, "none reported\n");
     else
-        std::fprintf(out, "%zu reported\n", check.reports.size());
+        std::fprintf(out, "%zu reported\n", check.reported_arcs);
     const bool splits = !dialect_foreign(check.dialect);
     for (const BlockReport& report : check.reports) print_report(out, program, report, splits);
+    print_not_listed(out, check.reported_arcs, check.reports.size());
 
     const std::size_t blocks = check.blocks;
     std::fprintf(out, "\nWord check: %zu %s, ", blocks, blocks == 1 ? "block" : "blocks");
-    if (check.word_reports.empty())
+    if (check.reported_words == 0)
         std::fprintf(out, "none reported\n");
     else
-        std::fprintf(out, "%zu reported\n", check.word_reports.size());
+        std::fprintf(out, "%zu reported\n", check.reported_words);
     for (const ReplayedBlock& block : check.word_reports) {
         std::fprintf(out, "%s word read otherwise: %s\n", location(program, block).c_str(),
                      printable(block.text).c_str());
         for (const std::string& finding : block.word_findings)
             std::fprintf(out, "    %s\n", printable(finding).c_str());
     }
+    print_not_listed(out, check.reported_words, check.word_reports.size());
 }
 
 bool check_found_something(const ProgramCheck& check)
 {
-    return !check.matches || !check.reports.empty() || !check.word_reports.empty() || dialect_foreign(check.dialect) ||
+    return !check.matches || check.reported_arcs != 0 || check.reported_words != 0 || dialect_foreign(check.dialect) ||
            check.blocks == 0;
 }

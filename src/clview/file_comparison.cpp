@@ -87,7 +87,7 @@ bool take_piece(void* context, const ReplayedBlock* block, const std::vector<std
                 report.chain_points = chain_points_of(statements);
                 reported = has_findings(report.findings);
             }
-            if (reported) {
+            if (reported && ++check.reported_arcs <= reports_kept) {
                 report.block = *block;
                 check.reports.push_back(std::move(report));
             }
@@ -95,7 +95,7 @@ bool take_piece(void* context, const ReplayedBlock* block, const std::vector<std
         }
         // A block whose words are read otherwise is drawn as a reported one.
         if (!block->word_findings.empty()) {
-            check.word_reports.push_back(*block);
+            if (++check.reported_words <= reports_kept) check.word_reports.push_back(*block);
             mark.reported = true;
         }
         dialect_take(check.dialect, block->line, block->column, block->dialect);

@@ -150,9 +150,9 @@ void picture_note_check(Picture& picture, const std::string& program, const Prog
     picture.subtitle += "\nchecked against " + name_in_utf8(program) + ": ";
     picture.subtitle +=
         check.matches ? "the file matches" : "MISMATCH at line " + std::to_string(check.matching_lines + 1);
-    picture.subtitle += ", " + plural(check.reports.size(), "block", "blocks") + " reported";
-    if (!check.word_reports.empty()) {
-        picture.subtitle += ", " + plural(check.word_reports.size(), "block", "blocks") + " with words read otherwise";
+    picture.subtitle += ", " + plural(check.reported_arcs, "block", "blocks") + " reported";
+    if (check.reported_words != 0) {
+        picture.subtitle += ", " + plural(check.reported_words, "block", "blocks") + " with words read otherwise";
     }
     std::set<std::size_t> noted;
     for (const BlockReport& report : check.reports) {
