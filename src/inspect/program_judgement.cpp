@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "inspect/arc_check.h"
+#include "inspect/plain_block.h"
 #include "inspect/report_text.h"
 #include "motion/arc_geometry.h"
 #include "motion/block_motion.h"
@@ -41,6 +42,14 @@ void judge_block(ProgramJudgement& judgement, const ConversionState& state)
 {
     std::string_view text(state.block_text);
     if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    // Most blocks of a program in the converter's dialect need no reading.
+    if (state.block_column == 1) judgement.carry = LineCarry{};
+    const bool carried = judgement.carry.in_comment || judgement.carry.in_semicolon;
+    const bool arc_mode = state.motion_mode == motion_clockwise || state.motion_mode == motion_counter_clockwise;
+    if (!carried && plain_block(text, arc_mode)) {
+        take_arc(judgement, state);
+        return;
+    }
     const LineReading reading = read_line(text, static_cast<std::size_t>(state.block_column), judgement.carry);
     judge_block_reading(judgement, reading, state);
 }
