@@ -10,7 +10,7 @@ namespace {
 bool judge_interpreted(void* context, const ConversionState& state)
 {
     const JudgingWatch& watch = *static_cast<JudgingWatch*>(context);
-    judge_block(*watch.judgement, state);
+    judge_block_words(*watch.judgement, state);
     const BlockWatch* then = watch.then;
     return then == nullptr || then->interpreted == nullptr || then->interpreted(then->context, state);
 }
@@ -62,9 +62,17 @@ std::string_view arc_name(ArcFindingKind kind)
     return msg_arc_other;
 }
 
+void judge_arc_block(void* context, const ConversionState& state, const ArcGeometry& arc)
+{
+    const JudgingWatch& watch = *static_cast<JudgingWatch*>(context);
+    judge_arc(*watch.judgement, state, arc);
+    const BlockWatch* then = watch.then;
+    if (then != nullptr && then->arc != nullptr) then->arc(then->context, state, arc);
+}
+
 } // namespace
 
-BlockWatch judging_watch(JudgingWatch& watch) { return {&watch, judge_interpreted, judge_emitted}; }
+BlockWatch judging_watch(JudgingWatch& watch) { return {&watch, judge_interpreted, judge_emitted, judge_arc_block}; }
 
 void report_judgement_lines(Console& console, const std::string& shown_name, const ProgramJudgement& judgement)
 {

@@ -1,21 +1,17 @@
 #include "inspect/program_judgement.h"
 
-#include <cstring>
 #include <string_view>
 
 #include "inspect/arc_check.h"
 #include "inspect/plain_block.h"
 #include "inspect/report_text.h"
 #include "motion/arc_geometry.h"
-#include "motion/block_motion.h"
 #include "record/source_location.h"
 
 namespace {
 
-void take_arc(ProgramJudgement& judgement, const ConversionState& state)
+void take_arc(ProgramJudgement& judgement, const ConversionState& state, const ArcGeometry& arc)
 {
-    if (block_motion(state) != BlockMotion::arc_xy) return;
-    const ArcGeometry arc = arc_geometry(state);
     // A full circle is refused with a block message of the converter's own.
     if (arc.full_circle) return;
     const ArcFindings findings = check_arc(arc, state.prev_x, state.prev_y);
@@ -29,16 +25,8 @@ void take_arc(ProgramJudgement& judgement, const ConversionState& state)
     }
 }
 
-} // namespace
-
-void judge_block_reading(ProgramJudgement& judgement, const LineReading& reading, const ConversionState& state)
-{
-    dialect_take(judgement.dialect, static_cast<std::size_t>(state.block_line),
-                 static_cast<std::size_t>(state.block_column), block_dialect(reading, state.motion_mode));
-    take_arc(judgement, state);
-}
-
-void judge_block(ProgramJudgement& judgement, const ConversionState& state)
+// The verdict's part of a block.
+void take_words(ProgramJudgement& judgement, const ConversionState& state)
 {
     std::string_view text(state.block_text);
     if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
@@ -46,12 +34,19 @@ void judge_block(ProgramJudgement& judgement, const ConversionState& state)
     if (state.block_column == 1) judgement.carry = LineCarry{};
     const bool carried = judgement.carry.in_comment || judgement.carry.in_semicolon;
     const bool arc_mode = state.motion_mode == motion_clockwise || state.motion_mode == motion_counter_clockwise;
-    if (!carried && plain_block(text, arc_mode)) {
-        take_arc(judgement, state);
-        return;
-    }
+    if (!carried && plain_block(text, arc_mode)) return;
     const LineReading reading = read_line(text, static_cast<std::size_t>(state.block_column), judgement.carry);
-    judge_block_reading(judgement, reading, state);
+    dialect_take(judgement.dialect, static_cast<std::size_t>(state.block_line),
+                 static_cast<std::size_t>(state.block_column), block_dialect(reading, state.motion_mode));
+}
+
+} // namespace
+
+void judge_block_words(ProgramJudgement& judgement, const ConversionState& state) { take_words(judgement, state); }
+
+void judge_arc(ProgramJudgement& judgement, const ConversionState& state, const ArcGeometry& arc)
+{
+    take_arc(judgement, state, arc);
 }
 
 bool judgement_found(const ProgramJudgement& judgement)

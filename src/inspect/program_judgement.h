@@ -12,6 +12,7 @@
 #include "inspect/arc_finding_kinds.h"
 #include "inspect/dialect.h"
 #include "inspect/line_reading.h"
+#include "motion/arc_geometry.h"
 #include "record/conversion_state.h"
 
 struct ArcKindTally {
@@ -26,14 +27,12 @@ struct ProgramJudgement {
     LineCarry carry; // the reading of one block to the next
 };
 
-// The block the loop has just interpreted (its words read, nothing written
-// for it yet): its unaltered text, its place and what the state says of its
-// motion.
-void judge_block(ProgramJudgement& judgement, const ConversionState& state);
-
-// The same with the block's reading made already (clview reads each block
-// once for all of its checks).
-void judge_block_reading(ProgramJudgement& judgement, const LineReading& reading, const ConversionState& state);
+// A block as a watch of the block loop sees it: its words once interpreted
+// (its unaltered text, its place, the motion mode in force), and its arc in
+// the XY plane with the geometry the loop computed for it, before anything
+// is written for the block.
+void judge_block_words(ProgramJudgement& judgement, const ConversionState& state);
+void judge_arc(ProgramJudgement& judgement, const ConversionState& state, const ArcGeometry& arc);
 
 // Where the program is of another dialect or holds an arc the converter does
 // not follow.
