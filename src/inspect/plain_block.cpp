@@ -4,16 +4,19 @@
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+// What a byte of a plain block is. Everything else, a sign or a point after
+// a value included, makes the block one to read. One look per byte: the
+// block loop asks for every block.
+enum ByteClass : unsigned char { other, blank, code, axis, word };
 
-// What a byte of a plain block is: 0 none of its bytes, 1 a letter of a
-// word, 2 a blank. One look per byte: the block loop asks for every block.
 struct ByteClasses {
     unsigned char of[256] = {};
     constexpr ByteClasses()
     {
-        for (const char c : {'X', 'Y', 'Z', 'G', 'I', 'J', 'F', 'N'}) of[static_cast<unsigned char>(c)] = 1;
-        of[static_cast<unsigned char>(' ')] = 2;
+        of[static_cast<unsigned char>(' ')] = blank;
+        of[static_cast<unsigned char>('G')] = code;
+        for (const char c : {'X', 'Y', 'Z'}) of[static_cast<unsigned char>(c)] = axis;
+        for (const char c : {'I', 'J', 'F', 'N'}) of[static_cast<unsigned char>(c)] = word;
     }
 };
 constexpr ByteClasses classes;
@@ -26,42 +29,44 @@ bool plain_block(std::string_view text, bool arc_mode)
     bool axis_seen[3] = {false, false, false};
     bool some_axis_moves = false;
     bool feed = false, dwell = false;
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n) {
-        const char c = text[i];
-        const unsigned char of = classes.of[static_cast<unsigned char>(c)];
-        if (of == 2) {
-            ++i;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char letter = *p;
+        const unsigned char of = classes.of[static_cast<unsigned char>(letter)];
+        if (of == blank) {
+            ++p;
             continue;
         }
-        if (of == 0) return false; // any other byte: read the block
-        const int axis = c >= 'X' ? c - 'X' : -1;
-        // The value: digits, a minus before them but for G and N, and
-        // nothing else of a value's bytes after them.
-        std::size_t at = i + 1;
-        if (at < n && text[at] == '-' && c != 'G' && c != 'N') ++at;
-        const std::size_t digits_at = at;
-        int value = 0;
-        bool nonzero = false;
-        while (at < n && is_digit(text[at])) {
-            nonzero = nonzero || text[at] != '0';
-            if (value < 1000) value = value * 10 + (text[at] - '0');
-            ++at;
+        if (of == other) return false;
+        ++p;
+        // The value: digits, after a minus but for G and N. Whatever follows
+        // is a blank, a letter or the end: a sign or a point there is read.
+        if (p < end && *p == '-' && letter != 'G' && letter != 'N') ++p;
+        const char* const digits = p;
+        unsigned any_digit = 0;
+        while (p < end && static_cast<unsigned char>(*p - '0') < 10) {
+            any_digit |= static_cast<unsigned char>(*p - '0');
+            ++p;
         }
-        const std::size_t digits = at - digits_at;
-        if (digits == 0 || at - (i + 1) >= 12) return false;
-        if (at < n && (text[at] == '-' || text[at] == '+' || text[at] == '.')) return false;
-        if (c == 'G') {
+        // A value text too long for the converter's buffer is none at all.
+        if (p == digits || p - digits > 10) return false;
+        if (of == code) {
+            // G0 to G4 and G17 to G19; a longer text is read.
+            if (p - digits > 3) return false;
+            int value = 0;
+            for (const char* d = digits; d < p; ++d) value = value * 10 + (*d - '0');
             if (!((value >= 0 && value <= 4) || (value >= 17 && value <= 19))) return false;
             dwell = dwell || value == 4;
+        } else if (of == axis) {
+            const int k = letter - 'X';
+            if (!axis_seen[k]) {
+                axis_seen[k] = true;
+                some_axis_moves = some_axis_moves || any_digit != 0;
+            }
+        } else if (letter == 'F') {
+            feed = true;
         }
-        if (c == 'F') feed = true;
-        if (axis >= 0 && !axis_seen[axis]) {
-            axis_seen[axis] = true;
-            some_axis_moves = some_axis_moves || nonzero;
-        }
-        i = at;
     }
     const bool any_axis = axis_seen[0] || axis_seen[1] || axis_seen[2];
     // No straight move to zero: none in arc mode, in a dwell or with a feed
