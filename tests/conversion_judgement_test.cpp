@@ -6,6 +6,8 @@
 // terminal in Russian; the piped dialogue keeps its bytes and its status.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -271,6 +273,42 @@ TEST(PlainBlocks, ShowNothingTheirReadingWouldShow)
     }
     // Most of them are plain, so that the check above is no empty one.
     EXPECT_GT(plain, 1000u);
+}
+
+} // namespace
+
+namespace {
+
+// Writes a part program of `pairs` pairs of blocks, each pair of several
+// foreign kinds and an arc off its circle, a piece at a time: a child's peak
+// counts the pages of the test it starts as, which must stay few.
+void write_foreign_program(const std::filesystem::path& file, std::size_t pairs)
+{
+    std::ofstream out(file, std::ios::binary);
+    for (std::size_t i = 0; i < pairs; ++i) out << "G01 X1.5 #1 g1 A5 (" << i << ")\nG02 X1000 Y-100 I500\n";
+}
+
+// The judgement keeps a tally per kind, not the blocks: a program of a
+// million judged blocks takes no more memory than one of ten.
+TEST(ConverterJudgementMemory, StaysFlatWhateverTheProgramsSize)
+{
+    if (testing_windows_build()) GTEST_SKIP() << "the memory of a Linux process";
+#ifdef NC2CL_SANITIZED
+    GTEST_SKIP() << "the sanitizers keep freed memory for a while";
+#endif
+    ScratchDir dir;
+    write_foreign_program(dir.path / "SMALL.TXT", 5);
+    write_foreign_program(dir.path / "LARGE.TXT", 500000);
+    const CommandRun small = run_command(dir.path, batch_of("SMALL.TXT"));
+    const CommandRun large = run_command(dir.path, batch_of("LARGE.TXT"));
+    EXPECT_EQ(small.exit_status, 3);
+    EXPECT_EQ(large.exit_status, 3);
+    // The same kinds, only the counts differ.
+    EXPECT_NE(large.err.find("LARGE.TXT:2: arc definition error: end point "), std::string::npos) << large.err;
+    EXPECT_NE(large.err.find("; in 500000 blocks\n"), std::string::npos) << large.err;
+    ASSERT_GT(small.peak_kib, 0);
+    EXPECT_LT(large.peak_kib - small.peak_kib, 4 * 1024)
+        << "peak resident sets in KiB: " << small.peak_kib << " and " << large.peak_kib;
 }
 
 } // namespace
