@@ -28,7 +28,7 @@ bool plain_block(std::string_view text, bool arc_mode)
     // The first X, Y and Z: a move to zero needs every one of them at 0.
     bool axis_seen[3] = {false, false, false};
     bool some_axis_moves = false;
-    bool feed = false, dwell = false;
+    bool dwell = false;
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end) {
@@ -64,12 +64,11 @@ bool plain_block(std::string_view text, bool arc_mode)
                 axis_seen[k] = true;
                 some_axis_moves = some_axis_moves || any_digit != 0;
             }
-        } else if (letter == 'F') {
-            feed = true;
         }
     }
     const bool any_axis = axis_seen[0] || axis_seen[1] || axis_seen[2];
-    // No straight move to zero: none in arc mode, in a dwell or with a feed
-    // word, none without an axis word, and none where an axis moves.
-    return arc_mode || dwell || feed || !any_axis || some_axis_moves;
+    // No straight move to zero: none in arc mode or in a dwell, none without
+    // an axis word, and none where an axis moves. One with a feed word is
+    // read: the feed may be all it sets.
+    return arc_mode || dwell || !any_axis || some_axis_moves;
 }
