@@ -30,7 +30,8 @@ TEST_P(ClviewHugeArcs, AreReportedForTheirRadius)
     const HugeArcCase& c = GetParam();
     ScratchDir dir;
     dir.write("P.TXT", c.program);
-    ASSERT_EQ(run_command(dir.path, {"-c", "2", "-t", "T1", "-s", "0,0,0", "P.TXT"}).exit_status, 0);
+    // nc2cl reports the arc too.
+    ASSERT_EQ(run_command(dir.path, {"-c", "2", "-t", "T1", "-s", "0,0,0", "P.TXT"}).exit_status, 3);
     const CommandRun run = run_command(dir.path, {"--program", "P.TXT", "P_t.dat"}, "", CLVIEW_BINARY);
     EXPECT_EQ(run.exit_status, 3) << run.err;
     EXPECT_EQ(run.err, "");

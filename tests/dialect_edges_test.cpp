@@ -32,7 +32,9 @@ TEST_P(ProgramDialect, IsJudgedAtTheEdgesOfItsRules)
     const DialectCase& c = GetParam();
     ScratchDir dir;
     dir.write("P.TXT", c.program);
-    ASSERT_EQ(run_command(dir.path, {"-c", "2", "-t", "T1", "-s", "0,0,0", "P.TXT"}).exit_status, 0);
+    // nc2cl gives the same verdict: status 3 for a program of another dialect.
+    ASSERT_EQ(run_command(dir.path, {"-c", "2", "-t", "T1", "-s", "0,0,0", "P.TXT"}).exit_status,
+              c.findings.empty() ? 0 : 3);
     const CommandRun run = run_command(dir.path, {"--program", "P.TXT", "P_t.dat"}, "", CLVIEW_BINARY);
     std::string expected;
     if (c.findings.empty()) {

@@ -50,9 +50,10 @@ void prepare(const ScratchDir& dir)
     dir.write("INCH.TXT", "G20\nG01 X100\n"); // of another dialect
     std::filesystem::create_directory(dir.path / "W_t.dat");
     ASSERT_EQ(run_command(dir.path, {"-c", "2", "-t", "T1", "-s", "0,0,0", "P.TXT"}).exit_status, 0);
-    ASSERT_EQ(run_command(dir.path, {"-c", "2", "-t", "T1", "-s", "0,0,0", "ARC.TXT"}).exit_status, 0);
+    // nc2cl judges what it converts: the arc and the other dialect end with status 3.
+    ASSERT_EQ(run_command(dir.path, {"-c", "2", "-t", "T1", "-s", "0,0,0", "ARC.TXT"}).exit_status, 3);
     ASSERT_EQ(run_command(dir.path, {"-c", "2", "-t", "T1", "-s", "0,0,0", "BAD.TXT"}).exit_status, 3);
-    ASSERT_EQ(run_command(dir.path, {"-c", "2", "-t", "T1", "-s", "0,0,0", "INCH.TXT"}).exit_status, 0);
+    ASSERT_EQ(run_command(dir.path, {"-c", "2", "-t", "T1", "-s", "0,0,0", "INCH.TXT"}).exit_status, 3);
 }
 
 std::string help_of(const char* binary)
@@ -120,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         FamilyCase{"nc2cl_version_before_help", "nc2cl", {"--version", "-h"}, 0, Shown::help},
         FamilyCase{"nc2cl_clean", "nc2cl", with(answers, {"P.TXT"}), 0, Shown::anything},
         FamilyCase{"nc2cl_block_message", "nc2cl", with(answers, {"BAD.TXT"}), 3, Shown::anything},
+        FamilyCase{"nc2cl_arc_not_followed", "nc2cl", with(answers, {"ARC.TXT"}), 3, Shown::anything},
+        FamilyCase{"nc2cl_program_of_another_dialect", "nc2cl", with(answers, {"INCH.TXT"}), 3, Shown::anything},
         FamilyCase{"nc2cl_cannot_read", "nc2cl", with(answers, {"NONE.TXT"}), 1, Shown::anything},
         FamilyCase{"nc2cl_cannot_write", "nc2cl", with(answers, {"W.TXT"}), 1, Shown::anything},
         FamilyCase{"nc2cl_unknown_option", "nc2cl", {"--colour", "P.TXT"}, 2, Shown::one_line},

@@ -37,7 +37,8 @@ TEST_P(NamesCharset, AreShownInTheLocalesCharacters)
     dir.write(c.program, arc);
     std::vector<std::string> args = answers;
     args.push_back(c.program);
-    ASSERT_EQ(run_command(dir.path, args, "", NC2CL_BINARY, locale).exit_status, 0);
+    // 3: the converter names the arc it does not follow as clview does.
+    ASSERT_EQ(run_command(dir.path, args, "", NC2CL_BINARY, locale).exit_status, 3);
     const std::string file = without_extension(c.program) + "_t.dat";
     const std::string shown_file = without_extension(c.shown) + "_t.dat";
 

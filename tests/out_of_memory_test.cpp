@@ -208,7 +208,7 @@ TEST(OutOfMemory, ClviewNamesTheFile)
     std::string program;
     for (int i = 0; i < 20000; ++i) program += "G03 X-3500 Y500 I2000 J1500\nG01 X3500 Y-500\n";
     dir.write("PART.TXT", program);
-    ASSERT_EQ(run_command(dir.path, {"-c", "H55", "-t", "T5", "-s", "0,0,0", "PART.TXT"}).exit_status, 0);
+    ASSERT_EQ(run_command(dir.path, {"-c", "H55", "-t", "T5", "-s", "0,0,0", "PART.TXT"}).exit_status, 3);
     const std::vector<std::string> args = {"--program", "PART.TXT", "PART_t.dat"};
     const int status = run_command(dir.path, args, "", CLVIEW_BINARY).exit_status;
     const long least = least_limit(

@@ -4,6 +4,7 @@
 
 #include "blocks/interpret_block.h"
 #include "clfile/statements.h"
+#include "motion/block_motion.h"
 #include "motion/emit_motion.h"
 
 namespace {
@@ -31,7 +32,13 @@ bool convert_block(ConversionState& state, char* block, const BlockWatch* watch)
 {
     interpret_block(state, block);
     if (watch != nullptr && watch->interpreted != nullptr && !watch->interpreted(watch->context, state)) return false;
-    emit_motion(state);
+    if (watch != nullptr && watch->arc != nullptr && block_motion(state) == BlockMotion::arc_xy) {
+        const ArcGeometry arc = arc_geometry(state);
+        watch->arc(watch->context, state, arc);
+        emit_motion(state, &arc);
+    } else {
+        emit_motion(state);
+    }
     if (watch != nullptr && watch->emitted != nullptr) watch->emitted(watch->context, state);
     return true;
 }

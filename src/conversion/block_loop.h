@@ -4,16 +4,20 @@
 // benchmarks all convert through it.
 #pragma once
 
+#include "motion/arc_geometry.h"
 #include "record/conversion_state.h"
 
 // Lets a tool watch each block go by: `interpreted` is called after the
 // block's words are read and before anything is written for it, and may stop
 // the conversion there by returning false; `emitted` is called after the
-// block's statements are written. Either may be null.
+// block's statements are written. Either may be null. `arc`, when set, is
+// called after `interpreted` for a block of an arc in the XY plane, with the
+// geometry the arc's statements are then written by: computed once for both.
 struct BlockWatch {
     void* context;
     bool (*interpreted)(void* context, const ConversionState& state);
     void (*emitted)(void* context, const ConversionState& state);
+    void (*arc)(void* context, const ConversionState& state, const ArcGeometry& arc) = nullptr;
 };
 
 // Clears the per-block fields (absence flags, word values, dwell mark, feed

@@ -9,6 +9,7 @@
 #include "conversion/block_loop.h"
 #include "conversion/conversion_start.h"
 #include "driver/batch_output_name.h"
+#include "driver/judgement_report.h"
 #include "driver/run_conversion.h"
 #include "platform/file_replacement.h"
 #include "platform/files.h"
@@ -184,7 +185,11 @@ void convert_in(FileWork& work, const std::string& input_name, const FileAnswers
     write_opening_statements(*state);
 
     BlockCount count{&blocks_done, 0, 0};
-    const BlockWatch watch{&count, nullptr, count_block};
+    const BlockWatch counting{&count, nullptr, count_block};
+    // Judged in the same reading as it is converted: a pipe is read once.
+    auto judgement = std::make_unique<ProgramJudgement>();
+    JudgingWatch judging{judgement.get(), &counting};
+    const BlockWatch watch = judging_watch(judging);
     errno = 0;
     const ProgramEnd end = convert_program(*state, &watch);
     const int write_error = errno;
@@ -212,10 +217,12 @@ void convert_in(FileWork& work, const std::string& input_name, const FileAnswers
         refuse(state->console, input_name, msg_no_block);
         ++state->block_messages;
     }
+    report_judgement_lines(state->console, shown_name, *judgement);
     console_text(closing, text_on_one_line(msg_file_written_before_name));
     console_bytes(closing, name_on_one_line(state->output_name));
     console_text(closing, msg_file_written_after_name);
-    outcome.status = state->block_messages != 0 ? ExitStatus::findings : ExitStatus::clean;
+    const bool findings = state->block_messages != 0 || judgement_found(*judgement);
+    outcome.status = findings ? ExitStatus::findings : ExitStatus::clean;
 }
 
 // Memory ran out during the conversion: whatever the file had open is

@@ -9,6 +9,7 @@
 #include "conversion/block_loop.h"
 #include "conversion/conversion_start.h"
 #include "options/reply_text.h"
+#include "driver/judgement_report.h"
 #include "record/console_texts.h"
 
 namespace {
@@ -368,7 +369,12 @@ ExitStatus converse_and_convert(ConversionState& state, std::FILE* console_in, s
     if (!read_start_point(dialogue)) return stop_at_end_of_input(dialogue, actions);
     write_opening_statements(state);
 
-    const ProgramEnd end = convert_program(state);
+    // At a terminal the program is judged as it is converted and the
+    // judgement shown before the key; a script's console stays as it was.
+    ProgramJudgement judgement{};
+    JudgingWatch judging{&judgement, nullptr};
+    const BlockWatch watch = judging_watch(judging);
+    const ProgramEnd end = convert_program(state, dialogue.typed_at_terminal ? &watch : nullptr);
     const bool in_place = actions.finish_output(actions.context, end == ProgramEnd::written);
     switch (end) {
     case ProgramEnd::written: break;
@@ -386,10 +392,12 @@ ExitStatus converse_and_convert(ConversionState& state, std::FILE* console_in, s
     console_text(state.console, msg_file_written_before_name);
     console_bytes(state.console, state.output_name);
     console_text(state.console, msg_file_written_after_name);
+    report_judgement_russian(state.console, judgement);
     ask(state, msg_press_any_key);
     // Nobody is there to press a key when the replies come from a pipe.
     if (actions.typed_at_terminal) actions.wait_for_key(actions.context);
-    return state.block_messages != 0 || dialogue.replies_noted ? ExitStatus::findings : ExitStatus::clean;
+    const bool findings = state.block_messages != 0 || dialogue.replies_noted || judgement_found(judgement);
+    return findings ? ExitStatus::findings : ExitStatus::clean;
 }
 
 // Memory ran out during the dialogue or the conversion: an output still open

@@ -505,9 +505,9 @@ std::size_t dialect_kind_count(const DialectVerdict& verdict)
 
 bool dialect_foreign(const DialectVerdict& verdict) { return dialect_kind_count(verdict) > 0; }
 
-std::vector<std::string> dialect_lines(const std::string& program, const DialectVerdict& verdict)
+std::vector<DialectFinding> dialect_findings(const DialectVerdict& verdict)
 {
-    std::vector<std::string> lines;
+    std::vector<DialectFinding> findings;
     for (std::size_t k = 0; k < foreign_kinds; ++k) {
         const KindTally* t = &verdict.kinds[k];
         std::string example;
@@ -518,9 +518,18 @@ std::vector<std::string> dialect_lines(const std::string& program, const Dialect
             example = t->example;
         }
         if (t->blocks == 0) continue;
-        lines.push_back(where(program, *t) + " " + kind_name(static_cast<ForeignKind>(k)) + " (" + example +
-                        "): " + t->effect);
-        lines.push_back(tally_lines(*t));
+        const auto kind = static_cast<ForeignKind>(k);
+        findings.push_back({kind, t, std::string(kind_name(kind)) + " (" + example + "): " + t->effect});
+    }
+    return findings;
+}
+
+std::vector<std::string> dialect_lines(const std::string& program, const DialectVerdict& verdict)
+{
+    std::vector<std::string> lines;
+    for (const DialectFinding& finding : dialect_findings(verdict)) {
+        lines.push_back(where(program, *finding.tally) + " " + finding.text);
+        lines.push_back(tally_lines(*finding.tally));
     }
     return lines;
 }

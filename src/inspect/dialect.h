@@ -94,5 +94,15 @@ bool dialect_foreign(const DialectVerdict& verdict);
 //       in 3 blocks: lines 8, 12, 20
 std::vector<std::string> dialect_lines(const std::string& program, const DialectVerdict& verdict);
 
+// One kind the verdict found, in rank order: its tally (the first block's
+// place, the blocks that hold it) and its words, "value with a decimal point
+// (X1.5): the converter reads it in hundredths: 0.01 mm", not yet printable.
+struct DialectFinding {
+    ForeignKind kind;
+    const KindTally* tally;
+    std::string text;
+};
+std::vector<DialectFinding> dialect_findings(const DialectVerdict& verdict);
+
 // How many kinds the verdict found.
 std::size_t dialect_kind_count(const DialectVerdict& verdict);

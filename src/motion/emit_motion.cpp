@@ -22,7 +22,7 @@ void write_goto_point(ConversionState& state)
     write_point_statement(state.output_file, state.out_x, state.out_y, state.out_z);
 }
 
-void emit_motion(ConversionState& state)
+void emit_motion(ConversionState& state, const ArcGeometry* arc)
 {
     if (state.feed_given == 1) {
         if (state.controller == controller_h33)
@@ -38,7 +38,12 @@ void emit_motion(ConversionState& state)
         write_goto_point(state);
         advance_previous(state);
         return;
-    case BlockMotion::arc_xy: linearise_arc(state); break;
+    case BlockMotion::arc_xy:
+        if (arc != nullptr)
+            linearise_arc(state, *arc);
+        else
+            linearise_arc(state);
+        break;
     case BlockMotion::arc_xz:
     case BlockMotion::arc_yz: report_arc_outside_xy(state); break;
     }

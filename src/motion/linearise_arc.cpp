@@ -6,9 +6,10 @@
 #include "record/block_messages.h"
 #include "record/output_form.h"
 
-void linearise_arc(ConversionState& state)
+void linearise_arc(ConversionState& state) { linearise_arc(state, arc_geometry(state)); }
+
+void linearise_arc(ConversionState& state, const ArcGeometry& arc)
 {
-    const ArcGeometry arc = arc_geometry(state);
     if (arc.full_circle) {
         report_full_circle(state);
         return;

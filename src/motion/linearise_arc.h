@@ -3,6 +3,10 @@
 // point. A full circle is refused with a message and writes nothing.
 #pragma once
 
+#include "motion/arc_geometry.h"
 #include "record/conversion_state.h"
 
 void linearise_arc(ConversionState& state);
+
+// The same with the arc's geometry, arc_geometry(state), known already.
+void linearise_arc(ConversionState& state, const ArcGeometry& arc);
