@@ -1,6 +1,7 @@
 #include "clview/check_report.h"
 
 #include "clview/dialect_report.h"
+#include "inspect/arc_findings_text.h"
 #include "inspect/report_text.h"
 #include "record/source_location.h"
 
@@ -16,33 +17,9 @@ void print_arc_findings(std::FILE* out, const ReplayedBlock& block, const BlockR
 {
     const ArcFindings& f = report.findings;
     const ArcGeometry& arc = block.arc;
-    if (f.without_centre) {
-        std::fprintf(out, "    no I and J: the circle has radius 0 and the arc is written as one straight move\n");
-        return;
-    }
-    if (f.off_circle) {
-        std::fprintf(out, "    end point %s mm off the circle: %s mm from the centre, the radius is %s\n",
-                     fixed(f.off_by, 2).c_str(), fixed(f.end_distance, 2).c_str(), fixed(arc.radius, 2).c_str());
-    }
-    if (f.ambiguous) {
-        std::fprintf(out, "    %s\n", fitting_circles_text(f, arc, block.start_x, block.start_y).c_str());
-    }
-    if (f.stops_short) {
-        std::string why;
-        if (arc.chain_bounded) {
-            why = "no chain is written for a radius this size";
-        } else if (f.outside_quadrant) {
-            why = "end point outside the quadrant of the start (at " + fixed(f.end_degrees, 1) +
-                  " degrees; the chain runs to " + fixed(f.chain_end_degrees, 1) + ")";
-        } else {
-            why = "the chain stops short";
-        }
-        std::fprintf(out,
-                     "    %s: the chain covers %s of the %s degrees, the other %s degrees are one chord, up to %s mm "
-                     "off the arc\n",
-                     why.c_str(), fixed(f.covered_degrees, 1).c_str(), fixed(f.sweep_degrees, 1).c_str(),
-                     fixed(f.lost_degrees, 1).c_str(), fixed(f.chord_deviation, 2).c_str());
-    }
+    for (const std::string& text : arc_findings_texts(f, arc, block.start_x, block.start_y))
+        std::fprintf(out, "    %s\n", text.c_str());
+    if (f.without_centre) return;
     std::fprintf(out, "    circle   centre %s,%s, radius %s, %s; chain of %zu %s\n", fixed(arc.centre_x, 2).c_str(),
                  fixed(arc.centre_y, 2).c_str(), fixed(arc.radius, 2).c_str(),
                  arc.clockwise ? "clockwise (G02)" : "counter-clockwise (G03)", report.chain_points,

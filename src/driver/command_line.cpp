@@ -47,6 +47,13 @@ bool read_tool(std::string_view text, std::string& tool, bool& not_in_cp866)
     return true;
 }
 
+bool read_format(std::string_view text, bool& gcode)
+{
+    if (text != "apt" && text != "ngc") return false;
+    gcode = text == "ngc";
+    return true;
+}
+
 bool read_jobs(std::string_view text, int& jobs)
 {
     if (text.empty() || text.size() > 4) return false;
@@ -75,7 +82,8 @@ enum NcOption {
     option_start,
     option_jobs,
     option_output_dir,
-    option_no_sync
+    option_no_sync,
+    option_format
 };
 
 constexpr OptionName options[] = {
@@ -87,6 +95,7 @@ constexpr OptionName options[] = {
     {option_jobs, "jobs", 'j', true},
     {option_output_dir, "output-dir", 'o', true},
     {option_no_sync, "no-sync", 0, false},
+    {option_format, "format", 0, true},
 };
 
 } // namespace
@@ -113,7 +122,8 @@ CommandLine parse_command_line(int argc, const char* const* argv, const OperandE
             return line;
         }
         const OptionName& option = *arg.option;
-        any_option = true;
+        // The format alone still asks the answers, as for files dropped on the program.
+        any_option = any_option || option.id != option_format;
         bool taken = true;
         switch (option.id) {
         case option_help: help = true; break;
@@ -149,6 +159,9 @@ CommandLine parse_command_line(int argc, const char* const* argv, const OperandE
                     usage(line, value_refused(option, "a directory that exists", arg.value));
             break;
         case option_no_sync: line.sync_to_disk = false; break;
+        case option_format:
+            taken = read_format(arg.value, line.gcode) || usage(line, value_refused(option, "apt or ngc", arg.value));
+            break;
         }
         if (!taken) return line;
     }
