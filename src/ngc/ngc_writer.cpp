@@ -148,15 +148,19 @@ void take_feed(NgcWriter& w, const ConversionState& state)
         return;
     }
     if (w.feed_known && rate == w.feed) return; // unchanged: left out
+    if (w.moves_unfed && !w.feed_known && rate <= 0) {
+        refuse(w, state, "the first feed word, F" + ngc_number(rate) + ", is no feed for the moves before it");
+        return;
+    }
     const std::string f = "F" + ngc_number(rate);
     if (!w.feed_known && w.moves_unfed) {
         // The moves before it run at this feed: said, and put in front of them.
         const std::string before = "(nc2cl: no feed before line " + std::to_string(state.block_line) +
                                    ": the moves before it take its feed " + f + ")\n" + f + "\n";
         w.text.insert(w.unfed_at, before);
-        note(w, state,
-             "moves before the first feed word (from line " + std::to_string(w.unfed_line) +
-                 ") are written with its feed " + f);
+        w.notes.push_back({w.unfed_line, w.unfed_column,
+                           "move before the first feed word (line " + std::to_string(state.block_line) +
+                               "): written with its feed " + f});
     } else {
         line(w, f);
     }
