@@ -11,6 +11,7 @@
 
 #include "support/case_name.h"
 #include "support/cp866_text.h"
+#include "support/ngc_reader.h"
 #include "support/pty_run.h"
 #include "support/run_binary.h"
 
@@ -83,6 +84,8 @@ TEST_P(NgcBlocks, AreWrittenAsTheConverterTakesThem)
     const std::string ngc = dir.read("P.ngc");
     const std::size_t body = ngc.find('\n', ngc.find("\nG0 ") + 1) + 1;
     EXPECT_EQ(ngc.substr(body), c.body + "M2\n");
+    // Every line one statement of the grammar, a comment one comment.
+    EXPECT_EQ(read_ngc(ngc).fault, "");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"P.TXT", "P.ngc"}));
 }
 
@@ -111,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         // converter's chain of points, unshifted (its CL file: GOTO/38.73,21.55,
         // 37.35,22.99, 35.86,24.32, 5.00,25.00).
         NgcCase{"arc_written_as_its_chain", "2", "40,20,2.5", "F100\nG03 X-3500 Y500 I2000 J1500\n", 3,
-                "F100\n(nc2cl: line 2, end point outside the quadrant of the start (at 126.9 degrees; the chain "
-                "runs to 53.1): the chain covers 16.3 of the 90.0 degrees, the other 73.7 degrees are one chord, "
+                "F100\n(nc2cl: line 2, end point outside the quadrant of the start [at 126.9 degrees; the chain "
+                "runs to 53.1]: the chain covers 16.3 of the 90.0 degrees, the other 73.7 degrees are one chord, "
                 "up to 5.00 mm off the arc: written as the converter's own path)\n"
                 "G1 X38.7372 Y21.5504 Z2.5\nG1 X37.3546 Y22.995 Z2.5\nG1 X35.8609 Y24.3244 Z2.5\n"
                 "G1 X5 Y25 Z2.5\n",

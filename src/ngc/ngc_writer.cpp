@@ -75,6 +75,14 @@ char comment_byte(char c)
     return c;
 }
 
+// A text of ours in a comment: its parentheses would end it early.
+std::string comment_text(std::string_view text)
+{
+    std::string out;
+    for (const char c : printable(text)) out += comment_byte(c);
+    return out;
+}
+
 // The length of the UTF-8 sequence that starts at `at`, or 0 for none.
 std::size_t utf8_length(std::string_view text, std::size_t at)
 {
@@ -222,7 +230,7 @@ void write_arc(NgcWriter& w, const ConversionState& state)
     note(w, state,
          "arc definition error: " + why + "; written as the converter's chain of " + std::to_string(points + 1) +
              (points == 0 ? " straight move" : " straight moves"));
-    line(w, "(nc2cl: line " + std::to_string(state.block_line) + ", " + printable(why) +
+    line(w, "(nc2cl: line " + std::to_string(state.block_line) + ", " + comment_text(why) +
                 ": written as the converter's own path)");
     if (!w.refused) {
         w.text += chain;
