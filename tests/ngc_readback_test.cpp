@@ -301,6 +301,13 @@ TEST(NgcReadBack, TheExamplesAreTheirClFiles)
     pocket.erase(pocket.rfind("N140"));
     read_back({"POCKET", pocket, {1, 0, 0, 10}}, d, false);
     EXPECT_EQ(d.arcs, 5u);
+    // Without its full circle, which refuses the file: the arcs the converter
+    // does not follow, each as its chain.
+    std::string bad_arcs = example("BADARCS.TXT");
+    bad_arcs.erase(bad_arcs.rfind("N140"));
+    read_back({"BADARCS", bad_arcs, {1, 0, 0, 2.5f}}, d, true);
+    EXPECT_EQ(d.arcs, 7u);
+    EXPECT_EQ(d.chains, 4u);
 }
 
 struct Generated {
