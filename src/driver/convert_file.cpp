@@ -137,6 +137,7 @@ struct FileWork {
     FileReplacement output;
     bool replacing = false; // the output begun and neither put in place nor given up
     bool written = false;   // the output complete and in its place
+    bool gcode = false;     // the output is G-code, whose stream is not the record's
 };
 
 void convert_in(FileWork& work, const std::string& input_name, const FileAnswers& answers, TextRecoder err,
@@ -190,6 +191,7 @@ void convert_in(FileWork& work, const std::string& input_name, const FileAnswers
     // G-code takes the place of the cutter-location file, whose statements are then dropped.
     cl_output_attach(state->output_file, answers.gcode ? nullptr : output.file);
     work.replacing = true;
+    work.gcode = answers.gcode;
 
     set_controller(*state, answers.controller);
     set_tool_name(*state, answers.tool);
@@ -272,6 +274,7 @@ void give_up_for_memory(FileWork& work, const std::string& input_name)
         output_name = work.state->output_name;
         block_messages = work.state->block_messages != 0;
     }
+    if (work.replacing && work.gcode && work.output.file != nullptr) std::fclose(work.output.file);
     if (work.replacing) platform_abandon_replacement(work.output);
     work.replacing = false;
     work.state.reset();
