@@ -6,13 +6,11 @@
 
 namespace {
 
-constexpr std::string_view output_suffix = "_t.dat";
-
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 
 } // namespace
 
-BatchOutputName batch_output_name(const std::string& input_name, const std::string& output_dir)
+BatchOutputName batch_output_name(const std::string& input_name, const std::string& output_dir, std::string_view suffix)
 {
     std::size_t own_start = input_name.size();
     while (own_start > 0 && !is_separator(input_name[own_start - 1])) --own_start;
@@ -27,7 +25,7 @@ BatchOutputName batch_output_name(const std::string& input_name, const std::stri
         if (!is_separator(name.back())) name += '/';
     }
     name += own.substr(0, own.find('.'));
-    name += output_suffix;
+    name += suffix;
     // The name stands in the record, for the messages that name the file.
     constexpr std::size_t room = sizeof ConversionState::output_name;
     if (name.size() >= room) return {OutputNaming::too_long, {}};

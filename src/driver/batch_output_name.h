@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 enum class OutputNaming {
     named,
@@ -19,5 +20,10 @@ struct BatchOutputName {
     std::string name; // when named
 };
 
+// The suffixes of the two formats: the cutter-location file and G-code.
+inline constexpr std::string_view cl_file_suffix = "_t.dat";
+inline constexpr std::string_view ngc_file_suffix = ".ngc";
+
 // `output_dir` empty: beside the input.
-BatchOutputName batch_output_name(const std::string& input_name, const std::string& output_dir);
+BatchOutputName batch_output_name(const std::string& input_name, const std::string& output_dir,
+                                  std::string_view suffix = cl_file_suffix);

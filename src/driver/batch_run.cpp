@@ -30,7 +30,7 @@ namespace {
 // yet or not, or to one existing file by two paths), or an output file that
 // is one of the inputs (the same file, by whatever name or link), refuse the
 // whole run before any file is written.
-bool outputs_clash(const std::vector<std::string>& files, const std::string& output_dir)
+bool outputs_clash(const std::vector<std::string>& files, const std::string& output_dir, std::string_view suffix)
 {
     constexpr NameSource names = NameSource::command_line;
     std::map<FileIdentity, std::size_t> inputs;
@@ -43,7 +43,7 @@ bool outputs_clash(const std::vector<std::string>& files, const std::string& out
     std::map<FileIdentity, std::size_t> existing;
     bool clash = false;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const BatchOutputName named = batch_output_name(files[i], output_dir);
+        const BatchOutputName named = batch_output_name(files[i], output_dir, suffix);
         if (named.naming != OutputNaming::named) continue; // refused on its own anyway
         const std::string& output = named.name;
         FileIdentity identity{};
@@ -188,10 +188,10 @@ void write_own_text(const TextRecoder& recoder, std::FILE* stream, const std::st
 ExitStatus run_batch(const CommandLine& line)
 {
     const std::vector<std::string>& files = line.files;
-    if (outputs_clash(files, line.output_dir)) return ExitStatus::failed;
+    if (outputs_clash(files, line.output_dir, line.gcode ? ngc_file_suffix : cl_file_suffix)) return ExitStatus::failed;
 
-    const FileAnswers answers{line.controller, line.tool,       line.start_x,     line.start_y,
-                              line.start_z,    line.output_dir, line.sync_to_disk};
+    const FileAnswers answers{line.controller, line.tool,       line.start_x,      line.start_y,
+                              line.start_z,    line.output_dir, line.sync_to_disk, line.gcode};
     // The lines follow the locale, so that a pipe into grep reads them as the terminal shows them.
     const TextRecoder out = platform_locale_recoder(stdout, NameSource::command_line);
     const TextRecoder err = platform_locale_recoder(stderr, NameSource::command_line);

@@ -47,6 +47,13 @@ bool read_tool(std::string_view text, std::string& tool, bool& not_in_cp866)
     return true;
 }
 
+bool read_format(std::string_view text, bool& gcode)
+{
+    if (text != "apt" && text != "ngc") return false;
+    gcode = text == "ngc";
+    return true;
+}
+
 bool read_jobs(std::string_view text, int& jobs)
 {
     if (text.empty() || text.size() > 4) return false;
@@ -75,7 +82,8 @@ enum NcOption {
     option_start,
     option_jobs,
     option_output_dir,
-    option_no_sync
+    option_no_sync,
+    option_format
 };
 
 constexpr OptionName options[] = {
@@ -87,6 +95,7 @@ constexpr OptionName options[] = {
     {option_jobs, "jobs", 'j', true},
     {option_output_dir, "output-dir", 'o', true},
     {option_no_sync, "no-sync", 0, false},
+    {option_format, "format", 0, true},
 };
 
 } // namespace
@@ -147,6 +156,9 @@ CommandLine parse_command_line(int argc, const char* const* argv, const OperandE
                     usage(line, value_refused(option, "a directory that exists", arg.value));
             break;
         case option_no_sync: line.sync_to_disk = false; break;
+        case option_format:
+            taken = read_format(arg.value, line.gcode) || usage(line, value_refused(option, "apt or ngc", arg.value));
+            break;
         }
         if (!taken) return line;
     }
@@ -180,7 +192,7 @@ constexpr std::string_view usage_before_tool_limit =
     "Usage: nc2cl\n"
     "       nc2cl FILE...\n"
     "       nc2cl --controller H33|H55 --tool NAME --start X,Y,Z [--jobs N]\n"
-    "             [--output-dir DIR] [--no-sync] FILE...\n"
+    "             [--output-dir DIR] [--no-sync] [--format apt|ngc] FILE...\n"
     "       nc2cl --help | --version\n"
     "\n"
     "Converts NC part programs of the H33 and H55 controllers into cutter-location\n"
@@ -209,6 +221,12 @@ constexpr std::string_view usage_after_tool_limit =
     "                            (a comma, blanks or both between: 1.5, 2, 3)\n"
     "  -j, --jobs N              files converted at once (default: one per core)\n"
     "  -o, --output-dir DIR      the outputs in DIR, a directory that exists\n"
+    "      --format apt|ngc      apt (the default): the cutter-location file; ngc:\n"
+    "                            PART1.ngc instead, RS274/NGC G-code for a modern\n"
+    "                            controller, with the arcs nc2cl follows as G2/G3\n"
+    "                            and positions as programmed; no file for a block\n"
+    "                            the CL file would mark, or a program of another\n"
+    "                            dialect; never over a .ngc that nc2cl did not write\n"
     "      --no-sync             no wait for each file to reach the disk before it\n"
     "                            takes its name: a batch of many small files takes\n"
     "                            about a third less time, but a power cut may then\n"

@@ -29,6 +29,7 @@ struct CommandLine {
     int jobs = 0;             // 0: as many as the cores the process may use
     std::string output_dir;   // empty: each output beside its input
     bool sync_to_disk = true; // each output on the disk before it takes its name
+    bool gcode = false;       // --format ngc: G-code instead of the cutter-location file
     std::vector<std::string> files;
 };
 

@@ -11,6 +11,8 @@
 #include "driver/batch_output_name.h"
 #include "driver/judgement_report.h"
 #include "driver/run_conversion.h"
+#include "ngc/ngc_texts.h"
+#include "ngc/ngc_watch.h"
 #include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "record/console_texts.h"
@@ -115,6 +117,19 @@ std::string_view why_not_opened(const char* name)
     return msg_input_not_readable;
 }
 
+// An existing G-code file is replaced only when nc2cl wrote it: its first
+// line is nc2cl's own comment. A shop's own program of that name stays.
+bool foreign_gcode_file(const char* name)
+{
+    if (platform_file_kind(name, NameSource::command_line) != FileKind::regular) return false;
+    std::FILE* file = platform_open_for_reading(name, NameSource::command_line);
+    if (file == nullptr) return true; // what cannot be read cannot be told apart
+    char first[ngc_own_comment.size()];
+    const std::size_t read = std::fread(first, 1, sizeof first, file);
+    std::fclose(file);
+    return std::string_view(first, read) != ngc_own_comment;
+}
+
 bool fill_input_name(ConversionState& state, const std::string& input_name)
 {
     if (input_name.size() >= sizeof state.input_name) return false;
@@ -131,6 +146,7 @@ struct FileWork {
     FileReplacement output;
     bool replacing = false; // the output begun and neither put in place nor given up
     bool written = false;   // the output complete and in its place
+    bool gcode = false;     // the output is G-code, whose stream is not the record's
 };
 
 void convert_in(FileWork& work, const std::string& input_name, const FileAnswers& answers, TextRecoder err,
@@ -153,7 +169,8 @@ void convert_in(FileWork& work, const std::string& input_name, const FileAnswers
         refuse(closing, input_name, msg_input_is_a_directory);
         return;
     }
-    const BatchOutputName output_name = batch_output_name(input_name, answers.output_dir);
+    const BatchOutputName output_name =
+        batch_output_name(input_name, answers.output_dir, answers.gcode ? ngc_file_suffix : cl_file_suffix);
     if (output_name.naming != OutputNaming::named) {
         refuse(closing, input_name,
                output_name.naming == OutputNaming::too_long ? msg_output_name_too_long : msg_no_output_name);
@@ -169,6 +186,15 @@ void convert_in(FileWork& work, const std::string& input_name, const FileAnswers
     // Written beside its name and renamed once complete: a file that is
     // refused or stopped leaves an earlier one as it was.
     FileReplacement& output = work.output;
+    if (answers.gcode && foreign_gcode_file(state->output_name)) {
+        std::string text(text_on_one_line(msg_output_not_written));
+        text += " (";
+        text += reason_not_written_by_nc2cl;
+        text += ")";
+        refuse(closing, state->output_name, text);
+        text_input_close(state->input_file);
+        return;
+    }
     const ReplacementStart start =
         platform_begin_replacement(state->output_name, NameSource::command_line, "nc2cl", output);
     if (start != ReplacementStart::begun) {
@@ -176,8 +202,10 @@ void convert_in(FileWork& work, const std::string& input_name, const FileAnswers
         text_input_close(state->input_file);
         return;
     }
-    cl_output_attach(state->output_file, output.file);
+    // G-code takes the place of the cutter-location file, whose statements are then dropped.
+    cl_output_attach(state->output_file, answers.gcode ? nullptr : output.file);
     work.replacing = true;
+    work.gcode = answers.gcode;
 
     set_controller(*state, answers.controller);
     set_tool_name(*state, answers.tool);
@@ -187,13 +215,43 @@ void convert_in(FileWork& work, const std::string& input_name, const FileAnswers
     BlockCount count{&blocks_done, 0, 0};
     const BlockWatch counting{&count, nullptr, count_block};
     // Judged in the same reading as it is converted: a pipe is read once.
+    // The G-code judges what it writes itself, in the same words.
     auto judgement = std::make_unique<ProgramJudgement>();
     JudgingWatch judging{judgement.get(), &counting};
     const BlockWatch watch = judging_watch(judging);
+    ProgramEnd end = ProgramEnd::written;
+    bool gcode_refused = false;
     errno = 0;
-    const ProgramEnd end = convert_program(*state, &watch);
+    if (answers.gcode) {
+        auto ngc = std::make_unique<NgcWatch>();
+        ngc->state = state;
+        ngc->program = shown_name;
+        ngc->inner = &counting;
+        ngc_begin(ngc->writer, output.file, input_name, *state);
+        const BlockWatch ngc_watch = ngc_block_watch(*ngc);
+        const bool read = convert_all_blocks(*state, &ngc_watch);
+        text_input_close(state->input_file);
+        const bool whole = read && ngc_end(ngc->writer);
+        ngc_tell_notes(*ngc);
+        gcode_refused = read && ngc->writer.refused;
+        const bool closed = std::fclose(output.file) == 0;
+        output.file = nullptr;
+        end = !read ? ProgramEnd::read_failed : whole && closed ? ProgramEnd::written : ProgramEnd::write_failed;
+    } else {
+        end = convert_program(*state, &watch);
+    }
     const int write_error = errno;
     blocks_done.fetch_add(count.pending, std::memory_order_relaxed);
+    if (gcode_refused) {
+        platform_abandon_replacement(output);
+        work.replacing = false;
+        std::string text(text_on_one_line(msg_output_not_written));
+        text += " (";
+        text += reason_blocks_unfit_for_gcode;
+        text += ")";
+        refuse(closing, state->output_name, text);
+        return;
+    }
     if (end != ProgramEnd::written) platform_abandon_replacement(output);
     output.sync_to_disk = answers.sync_to_disk;
     const bool in_place = end == ProgramEnd::written && platform_complete_replacement(output);
@@ -241,6 +299,7 @@ void give_up_for_memory(FileWork& work, const std::string& input_name)
         output_name = work.state->output_name;
         block_messages = work.state->block_messages != 0;
     }
+    if (work.replacing && work.gcode && work.output.file != nullptr) std::fclose(work.output.file);
     if (work.replacing) platform_abandon_replacement(work.output);
     work.replacing = false;
     work.state.reset();

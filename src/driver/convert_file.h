@@ -15,6 +15,7 @@ struct FileAnswers {
     float start_x, start_y, start_z;
     std::string output_dir;   // empty: each output beside its input
     bool sync_to_disk = true; // each file on the disk before it takes its name
+    bool gcode = false;       // NAME.ngc, RS274/NGC G-code, instead of the cutter-location file
 };
 
 struct FileOutcome {

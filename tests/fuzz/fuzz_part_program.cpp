@@ -30,7 +30,9 @@
 #include "fuzz/fuzz_run.h"
 #include "motion/arc_geometry.h"
 #include "motion/block_motion.h"
+#include "ngc/ngc_writer.h"
 #include "record/text_input.h"
+#include "support/ngc_reader.h"
 
 namespace {
 
@@ -107,6 +109,49 @@ WorkAhead work_ahead(std::string_view bytes, const char* start)
     return work;
 }
 
+bool write_block_ngc(void* context, const ConversionState& state)
+{
+    ngc_block(*static_cast<NgcWriter*>(context), state);
+    return true;
+}
+
+// The G-code form of the same program, in memory: every line of a written
+// file reads back with the tests' RS274 grammar, and it holds no more moves
+// than its blocks, their chains and one height move per arc allow.
+void check_ngc(const FuzzRun& run, std::string_view bytes, int controller, const char* start, const WorkAhead& work)
+{
+    auto state = std::make_unique<ConversionState>();
+    init_conversion_state(*state);
+    set_controller(*state, controller);
+    set_tool_name(*state, "T(5)");
+    float x = 0;
+    float y = 0;
+    float z = 0;
+    if (std::sscanf(start, "%f %f %f", &x, &y, &z) != 3) std::abort();
+    set_start_point(*state, x, y, z);
+    cl_output_attach(state->output_file, nullptr);
+    text_input_attach_bytes(state->input_file, bytes);
+    auto writer = std::make_unique<NgcWriter>();
+    ngc_begin(*writer, nullptr, "PART(1).TXT", *state);
+    const BlockWatch watch{writer.get(), write_block_ngc, nullptr};
+    const bool read = convert_all_blocks(*state, &watch);
+    text_input_close(state->input_file);
+    if (!read || !ngc_end(*writer)) {
+        fuzz_require(writer->refused || !read, run, "G-code neither written nor refused");
+        return;
+    }
+    const NgcProgram ngc = read_ngc(writer->text);
+    fuzz_require(ngc.fault.empty(), run, ("G-code that does not read back: " + ngc.fault).c_str());
+    double moves = 0;
+    for (const NgcItem& item : ngc.items) {
+        if (item.kind == NgcKind::line || item.kind == NgcKind::clockwise || item.kind == NgcKind::counter_clockwise)
+            ++moves;
+    }
+    fuzz_require(moves <= 2 * work.blocks + work.chain_points, run, "more G-code moves than the blocks allow");
+    fuzz_require(ngc.items.front().kind == NgcKind::comment && ngc.items.front().text.rfind("nc2cl: ", 0) == 0, run,
+                 "the G-code does not start with nc2cl's comment");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -149,5 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A block writes one point of its own at most, an arc its chain besides.
     fuzz_require(static_cast<double>(run.file.gotos) <= work.blocks + work.chain_points, run,
                  "more points than the blocks and their arcs allow");
+    if (run.outcome == ConsoleOutcome::completed)
+        check_ngc(run, program.bytes, (setup & 1) != 0 ? controller_h33 : controller_h55, start.typed, work);
     return 0;
 }

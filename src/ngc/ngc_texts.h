@@ -1,0 +1,15 @@
+// Why a G-code file is not written, after the converter's message that the
+// output cannot be written, in brackets (code page 866, as the console's texts).
+#pragma once
+
+#include <string_view>
+
+// кадры UP-программы непригодны для G-кода, см. сообщения
+inline constexpr std::string_view reason_blocks_unfit_for_gcode =
+    "\xaa\xa0\xa4\xe0\xeb UP-\xaf\xe0\xae\xa3\xe0\xa0\xac\xac\xeb \xad\xa5\xaf\xe0\xa8\xa3\xae\xa4\xad\xeb \xa4\xab\xef "
+    "G-\xaa\xae\xa4\xa0, \xe1\xac. \xe1\xae\xae\xa1\xe9\xa5\xad\xa8\xef";
+
+// этот файл записан не nc2cl: первая строка не его комментарий
+inline constexpr std::string_view reason_not_written_by_nc2cl =
+    "\xed\xe2\xae\xe2 \xe4\xa0\xa9\xab \xa7\xa0\xaf\xa8\xe1\xa0\xad \xad\xa5 nc2cl: \xaf\xa5\xe0\xa2\xa0\xef "
+    "\xe1\xe2\xe0\xae\xaa\xa0 \xad\xa5 \xa5\xa3\xae \xaa\xae\xac\xac\xa5\xad\xe2\xa0\xe0\xa8\xa9";
