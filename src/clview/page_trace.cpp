@@ -9,40 +9,91 @@ namespace {
 
 LevelThinning level_thinning(double tolerance, double start_x, double start_y, double start_z)
 {
+    // The cones keep each point within their tolerance across the line and
+    // along it past its end: at the tolerance over the root of two, a point
+    // lies within the level's tolerance of the line drawn.
     LevelThinning t{};
-    t.thinned = tolerance > 0;
-    // The thinning keeps each point within its tolerance across the line and
-    // along it past its end: within the tolerance over the root of two, a
-    // point lies within the tolerance of the line drawn.
-    t.thinning = thinning_from(tolerance / std::sqrt(2.0), start_x, start_y);
-    t.last_z = hundredths(start_z);
+    t.tolerance = tolerance / std::sqrt(2.0);
+    t.anchor_x = start_x;
+    t.anchor_y = start_y;
+    t.anchor_z = start_z;
+    t.flat = true;
     return t;
 }
 
-// What the thinning pushes is always the point it held before. A reported
-// move is kept, and so is a change of depth, which the XY plane does not show.
+double mm(std::int64_t hundredths) { return static_cast<double>(hundredths) / 100; }
+
+void keep_held(LevelThinning& t, PageLevel& level)
+{
+    level.points.push_back(t.held);
+    t.anchor_x = mm(t.held.x);
+    t.anchor_y = mm(t.held.y);
+    t.anchor_z = mm(t.held.z);
+    t.xy = Cone{};
+    t.xz = Cone{};
+    t.flat = true;
+    t.flat_low = 0;
+    t.flat_high = 0;
+}
+
+// The XZ cone with the points left out at the anchor's depth in it holds the new end.
+bool xz_holds(const LevelThinning& t, double dx, double dz)
+{
+    if (!t.flat) return in_cone(t.xz, t.tolerance, dx, dz);
+    Cone c = t.xz;
+    narrow_cone(c, t.tolerance, t.flat_low, 0);
+    narrow_cone(c, t.tolerance, t.flat_high, 0);
+    return in_cone(c, t.tolerance, dx, dz);
+}
+
 void thin_into(LevelThinning& t, PageLevel& level, const PagePoint& p)
 {
-    if (!t.thinned) {
+    if (t.tolerance == 0) {
         level.points.push_back(p);
         return;
     }
-    const bool keep = p.style == static_cast<std::uint8_t>(MoveStyle::reported) || p.z != t.last_z;
-    t.last_z = p.z;
-    const PictureMove m{static_cast<double>(p.x) / 100, static_cast<double>(p.y) / 100,
-                        p.style == static_cast<std::uint8_t>(MoveStyle::arc), keep, false};
-    add_move(&t.thinning, t.kept, m);
-    if (!t.kept.empty()) level.points.push_back(t.held);
-    t.kept.clear();
+    if (t.anchored) {
+        const PagePoint& h = t.held;
+        // A change from straight moves to an arc chain is left out like any
+        // point: only its width would show it. Reported moves stand apart.
+        const std::uint8_t reported = static_cast<std::uint8_t>(MoveStyle::reported);
+        const bool same_run = h.style != reported && p.style != reported;
+        if (same_run) {
+            // The cones, narrowed by the point to be left out, must still hold the new end.
+            const double hx = mm(h.x) - t.anchor_x, hy = mm(h.y) - t.anchor_y, hz = mm(h.z) - t.anchor_z;
+            narrow_cone(t.xy, t.tolerance, hx, hy);
+            // At the anchor's depth the points left out lie on one line
+            // through it in the XZ plane: the farthest on either side narrow
+            // that cone as much as all of them. They count once the depth changes.
+            if (t.flat && hz == 0) {
+                t.flat_low = std::min(t.flat_low, hx);
+                t.flat_high = std::max(t.flat_high, hx);
+            } else {
+                if (t.flat) {
+                    narrow_cone(t.xz, t.tolerance, t.flat_low, 0);
+                    narrow_cone(t.xz, t.tolerance, t.flat_high, 0);
+                }
+                t.flat = false;
+                narrow_cone(t.xz, t.tolerance, hx, hz);
+            }
+            const bool flat = t.flat && mm(p.z) == t.anchor_z;
+            const double px = mm(p.x) - t.anchor_x;
+            if (in_cone(t.xy, t.tolerance, px, mm(p.y) - t.anchor_y) &&
+                (flat || xz_holds(t, px, mm(p.z) - t.anchor_z))) {
+                t.held = p;
+                return;
+            }
+        }
+        keep_held(t, level);
+    }
     t.held = p;
+    t.anchored = true;
 }
 
 void thin_finish(LevelThinning& t, PageLevel& level)
 {
-    if (!t.thinned) return;
-    finish_moves(&t.thinning, t.kept);
-    if (!t.kept.empty()) level.points.push_back(t.held);
-    t.kept.clear();
+    if (t.tolerance > 0 && t.anchored) keep_held(t, level);
+    t.anchored = false;
 }
 
 } // namespace
@@ -62,6 +113,10 @@ void page_begin(PageTrace& trace, const ClSummary& summary)
     trace.start_y = summary.start_y;
     trace.start_z = summary.start_z;
     trace.span = std::max(summary.max_x - summary.min_x, summary.max_y - summary.min_y);
+    trace.min_x = summary.min_x;
+    trace.max_x = summary.max_x;
+    trace.min_y = summary.min_y;
+    trace.max_y = summary.max_y;
     // A millimetre path or less gets the tolerance of a path of a millimetre.
     const double span = std::max(trace.span, 1.0);
     double tolerance = span / (page_fit_pixels * finest_zoom);
@@ -100,19 +155,82 @@ void page_take(PageTrace& trace, const ClStatement& s, bool on_arc, bool reporte
     }
 }
 
+namespace {
+
+// A coarse level of a long path: a line that crosses only cells of the
+// level's tolerance that lines drawn before it cross already adds nothing
+// at the zooms the level is drawn at, and is lifted: the pen moves there.
+// Of a row of lifted points only the last is kept. Reported moves are drawn.
+void lift_covered(PageLevel& level, const PageTrace& trace)
+{
+    const double cell = level.tolerance;
+    const double columns = std::ceil((trace.max_x - trace.min_x) / cell) + 2;
+    const double rows = std::ceil((trace.max_y - trace.min_y) / cell) + 2;
+    if (!(columns * rows <= static_cast<double>(lifted_cells))) return;
+    const std::size_t width = static_cast<std::size_t>(columns);
+    const std::size_t height = static_cast<std::size_t>(rows);
+    std::vector<bool> covered(width * height, false);
+    const auto at = [&](double x, double y) {
+        const double u = std::clamp(std::floor((x - trace.min_x) / cell), 0.0, columns - 1);
+        const double v = std::clamp(std::floor((y - trace.min_y) / cell), 0.0, rows - 1);
+        return static_cast<std::size_t>(v) * width + static_cast<std::size_t>(u);
+    };
+    std::vector<PagePoint> points;
+    points.reserve(level.points.size());
+    double x = trace.start_x, y = trace.start_y;
+    const std::uint8_t reported = static_cast<std::uint8_t>(MoveStyle::reported);
+    for (PagePoint p : level.points) {
+        const double px = mm(p.x), py = mm(p.y);
+        // Samples half a cell apart miss no cell the line crosses by more than a corner.
+        const double steps = std::ceil(std::min(std::max(std::fabs(px - x), std::fabs(py - y)) / cell, 1e7) * 2);
+        bool fresh = false;
+        for (double k = 0; k <= steps; ++k) {
+            const double t = steps == 0 ? 1 : k / steps;
+            const std::size_t c = at(x + (px - x) * t, y + (py - y) * t);
+            if (!covered[c]) {
+                covered[c] = true;
+                fresh = true;
+            }
+        }
+        x = px;
+        y = py;
+        if (!fresh && p.style != reported) {
+            p.style = lifted_style;
+            if (!points.empty() && points.back().style == lifted_style) {
+                points.back() = p;
+                continue;
+            }
+        }
+        points.push_back(p);
+    }
+    level.points = std::move(points);
+}
+
+} // namespace
+
 void page_finish(PageTrace& trace)
 {
     thin_finish(trace.finest_thinning, trace.finest);
     trace.levels.clear();
     trace.levels.push_back(std::move(trace.finest));
-    // Each coarser level from the one below it, at a quarter of its zoom.
-    while (trace.levels.back().tolerance > 0 && trace.levels.back().points.size() > level_points &&
-           trace.levels.size() < 4) {
+    // Coarser levels at an eighth of the zoom of the one before, down to the
+    // whole view, each thinned from the last one kept (its lifted points
+    // drawn); one that would keep more than half the points of that one is
+    // not worth its bytes, but the whole view's is always made.
+    const double whole_view = trace.levels.front().tolerance * finest_zoom;
+    double tolerance = trace.levels.front().tolerance;
+    while (tolerance > 0 && tolerance < whole_view && trace.levels.back().points.size() > level_points) {
+        tolerance *= level_ratio;
         const PageLevel& finer = trace.levels.back();
-        PageLevel level{finer.tolerance * 4, {}};
+        PageLevel level{tolerance, {}};
         LevelThinning t = level_thinning(level.tolerance, trace.start_x, trace.start_y, trace.start_z);
-        for (const PagePoint& p : finer.points) thin_into(t, level, p);
+        for (PagePoint p : finer.points) {
+            if (p.style == lifted_style) p.style = static_cast<std::uint8_t>(MoveStyle::straight);
+            thin_into(t, level, p);
+        }
         thin_finish(t, level);
+        if (level.points.size() * 2 > finer.points.size() && tolerance < whole_view) continue;
+        lift_covered(level, trace);
         trace.levels.push_back(std::move(level));
     }
 }

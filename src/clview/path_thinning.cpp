@@ -7,6 +7,8 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
+} // namespace
+
 bool in_cone(const Cone& c, double tolerance, double dx, double dy)
 {
     const double d = std::hypot(dx, dy);
@@ -31,6 +33,8 @@ void narrow_cone(Cone& c, double tolerance, double dx, double dy)
     c.low = std::max(c.low, a - half);
     c.high = std::min(c.high, a + half);
 }
+
+namespace {
 
 void keep_pending(Thinning& t, std::vector<PictureMove>& moves)
 {

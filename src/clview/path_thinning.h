@@ -31,6 +31,13 @@ struct Cone {
     double reach;
 };
 
+// Whether a line from the cone's apex to (dx, dy) passes within `tolerance`
+// of every point the cone was narrowed by.
+bool in_cone(const Cone& c, double tolerance, double dx, double dy);
+
+// The cone narrowed by one more point left out, at (dx, dy) from its apex.
+void narrow_cone(Cone& c, double tolerance, double dx, double dy);
+
 struct Thinning {
     double tolerance; // in millimetres
     double anchor_x, anchor_y;

@@ -116,12 +116,50 @@ function gotos(file) {
 }
 
 // Every point of the file within `tolerance` mm (and the hundredths of the
-// file) of the line between the kept points it lies between.
+// file) of the line between the kept points it lies between; where that line
+// is lifted (style 3: the pen only moves), within the level's cell of a line
+// the level draws.
 function checkLevel(level, points, start, tolerance, what) {
+  const cell = level.tolerance;
+  const drawn = new Map();
+  const key = (x, y) => Math.floor(x / cell) + "," + Math.floor(y / cell);
+  {
+    let ax = start[0] / 100;
+    let ay = start[1] / 100;
+    for (let k = 0; k < level.count; ++k) {
+      const bx = level.x[k];
+      const by = level.y[k];
+      if (level.style[k] !== 3) {
+        const steps = Math.ceil((Math.hypot(bx - ax, by - ay) / cell) * 2);
+        for (let s = 0; s <= steps; ++s) {
+          const t = steps === 0 ? 1 : s / steps;
+          const x = ax + (bx - ax) * t;
+          const y = ay + (by - ay) * t;
+          const at = key(x, y);
+          if (!drawn.has(at)) drawn.set(at, []);
+          drawn.get(at).push([x, y]);
+        }
+      }
+      ax = bx;
+      ay = by;
+    }
+  }
+  const nearDrawn = (px, py) => {
+    let best = Infinity;
+    const cx = Math.floor(px / cell);
+    const cy = Math.floor(py / cell);
+    for (let i = -2; i <= 2; ++i) {
+      for (let j = -2; j <= 2; ++j) {
+        for (const [x, y] of drawn.get(cx + i + "," + (cy + j)) ?? []) best = Math.min(best, Math.hypot(x - px, y - py));
+      }
+    }
+    return best;
+  };
   let k = 0;
   let ax = start[0] / 100;
   let ay = start[1] / 100;
   let worst = 0;
+  let worstLifted = 0;
   for (const [line, x, y] of points) {
     while (k < level.count && level.line[k] < line) {
       ax = level.x[k];
@@ -132,10 +170,14 @@ function checkLevel(level, points, start, tolerance, what) {
       check(false, what + ": line " + line + " after the last kept point");
       return;
     }
-    const bx = level.x[k];
-    const by = level.y[k];
     const px = x / 100;
     const py = y / 100;
+    if (level.style[k] === 3) {
+      worstLifted = Math.max(worstLifted, nearDrawn(px, py));
+      continue;
+    }
+    const bx = level.x[k];
+    const by = level.y[k];
     const dx = bx - ax;
     const dy = by - ay;
     const length = dx * dx + dy * dy;
@@ -143,6 +185,9 @@ function checkLevel(level, points, start, tolerance, what) {
     worst = Math.max(worst, Math.hypot(ax + t * dx - px, ay + t * dy - py));
   }
   check(worst <= tolerance + 0.011, what + ": a point " + worst.toFixed(4) + " mm off, tolerance " + tolerance);
+  // A sample every half cell: the drawn line within half a cell more.
+  const liftedBound = tolerance + cell * (Math.SQRT2 + 0.5) + 0.011;
+  check(worstLifted <= liftedBound, what + ": a point " + worstLifted.toFixed(4) + " mm off the lines drawn about it");
 }
 
 const browser = await puppeteer.launch({
@@ -215,6 +260,7 @@ try {
         count: l.count,
         x: Array.from(l.x),
         y: Array.from(l.y),
+        style: Array.from(l.style),
         z: Array.from(l.z),
         line: Array.from(l.line),
       }));

@@ -5,6 +5,7 @@
   const STRAIGHT = 0;
   const ARC = 1;
   const REPORTED = 2;
+  const LIFTED = 3; // the pen only moves there: the line adds nothing the level shows
   const BINS = 12;
 
   // ---- the data, as clview wrote it
@@ -261,9 +262,9 @@
     const h = state.height;
     for (let i = 0; i < level.count; ++i) {
       const [sx, sy] = toScreen(level.x[i], vertical(level, i));
+      const style = level.style[i];
       const outside = (px < 0 && sx < 0) || (px > w && sx > w) || (py < 0 && sy < 0) || (py > h && sy > h);
-      if (!outside) {
-        const style = level.style[i];
+      if (!outside && style !== LIFTED) {
         const key = style === REPORTED ? BINS * 2 : style * BINS + zBin(level.z[i]);
         let p = paths[key];
         if (p === null) p = paths[key] = { path: new Path2D(), x: NaN, y: NaN };
@@ -384,7 +385,7 @@
       const ex = px + t * dx - sx;
       const ey = py + t * dy - sy;
       const d = ex * ex + ey * ey;
-      if (d <= bestDistance) {
+      if (d <= bestDistance && level.style[i] !== LIFTED) {
         bestDistance = d;
         best = i;
       }
