@@ -23,6 +23,18 @@ LevelThinning level_thinning(double tolerance, double start_x, double start_y, d
 
 double mm(std::int64_t hundredths) { return static_cast<double>(hundredths) / 100; }
 
+// Distances of the page's points, which stand far inside the range of a
+// double: the root of the squares serves, at a fraction of hypot's cost.
+bool within_cone(const Cone& c, double tolerance, double dx, double dy)
+{
+    return in_cone_at(c, tolerance, dx, dy, std::sqrt(dx * dx + dy * dy));
+}
+
+void narrow(Cone& c, double tolerance, double dx, double dy)
+{
+    narrow_cone_at(c, tolerance, dx, dy, std::sqrt(dx * dx + dy * dy));
+}
+
 void keep_held(LevelThinning& t, PageLevel& level)
 {
     level.points.push_back(t.held);
@@ -39,11 +51,11 @@ void keep_held(LevelThinning& t, PageLevel& level)
 // The XZ cone with the points left out at the anchor's depth in it holds the new end.
 bool xz_holds(const LevelThinning& t, double dx, double dz)
 {
-    if (!t.flat) return in_cone(t.xz, t.tolerance, dx, dz);
+    if (!t.flat) return within_cone(t.xz, t.tolerance, dx, dz);
     Cone c = t.xz;
-    narrow_cone(c, t.tolerance, t.flat_low, 0);
-    narrow_cone(c, t.tolerance, t.flat_high, 0);
-    return in_cone(c, t.tolerance, dx, dz);
+    narrow(c, t.tolerance, t.flat_low, 0);
+    narrow(c, t.tolerance, t.flat_high, 0);
+    return within_cone(c, t.tolerance, dx, dz);
 }
 
 void thin_into(LevelThinning& t, PageLevel& level, const PagePoint& p)
@@ -61,7 +73,7 @@ void thin_into(LevelThinning& t, PageLevel& level, const PagePoint& p)
         if (same_run) {
             // The cones, narrowed by the point to be left out, must still hold the new end.
             const double hx = mm(h.x) - t.anchor_x, hy = mm(h.y) - t.anchor_y, hz = mm(h.z) - t.anchor_z;
-            narrow_cone(t.xy, t.tolerance, hx, hy);
+            narrow(t.xy, t.tolerance, hx, hy);
             // At the anchor's depth the points left out lie on one line
             // through it in the XZ plane: the farthest on either side narrow
             // that cone as much as all of them. They count once the depth changes.
@@ -70,15 +82,15 @@ void thin_into(LevelThinning& t, PageLevel& level, const PagePoint& p)
                 t.flat_high = std::max(t.flat_high, hx);
             } else {
                 if (t.flat) {
-                    narrow_cone(t.xz, t.tolerance, t.flat_low, 0);
-                    narrow_cone(t.xz, t.tolerance, t.flat_high, 0);
+                    narrow(t.xz, t.tolerance, t.flat_low, 0);
+                    narrow(t.xz, t.tolerance, t.flat_high, 0);
                 }
                 t.flat = false;
-                narrow_cone(t.xz, t.tolerance, hx, hz);
+                narrow(t.xz, t.tolerance, hx, hz);
             }
             const bool flat = t.flat && mm(p.z) == t.anchor_z;
             const double px = mm(p.x) - t.anchor_x;
-            if (in_cone(t.xy, t.tolerance, px, mm(p.y) - t.anchor_y) &&
+            if (within_cone(t.xy, t.tolerance, px, mm(p.y) - t.anchor_y) &&
                 (flat || xz_holds(t, px, mm(p.z) - t.anchor_z))) {
                 t.held = p;
                 return;

@@ -38,6 +38,11 @@ bool in_cone(const Cone& c, double tolerance, double dx, double dy);
 // The cone narrowed by one more point left out, at (dx, dy) from its apex.
 void narrow_cone(Cone& c, double tolerance, double dx, double dy);
 
+// The same with the distance `d` of (dx, dy) from the apex given, as the
+// caller measures it.
+bool in_cone_at(const Cone& c, double tolerance, double dx, double dy, double d);
+void narrow_cone_at(Cone& c, double tolerance, double dx, double dy, double d);
+
 struct Thinning {
     double tolerance; // in millimetres
     double anchor_x, anchor_y;
