@@ -329,6 +329,7 @@ try {
     const shown = await page.$eval("#hover", (e) => (e.hidden ? "" : e.textContent));
     check(new RegExp(c.file.replace(".", "\\.") + ":\\d+  GOTO/").test(shown), what + ": a hover shows the statement: " + shown);
     if (c.program) check(shown.includes("\n" + c.program + ":"), what + ": and its block: " + shown);
+    const markedOnHover = await page.$eval("#program-lines div.current", (e) => e.dataset.line).catch(() => null);
 
     // Every finding of the console report is a link on the page, and a
     // click on one brings its move into view.
@@ -356,9 +357,37 @@ try {
           what + ": a click on the finding of line " + line + " brings its move into view",
         );
       }
+      // The block under the pointer is marked in the program's panel.
+      const hovered = /\n[^:]+:(\d+) /.exec(shown);
+      if (hovered) {
+        check(
+          markedOnHover === hovered[1],
+          what + ": the hovered block " + hovered[1] + " is marked in the panel: " + markedOnHover,
+        );
+      }
       // A click on a line of the program shows its move.
-      const row = await page.$("#program-lines div[data-line]");
-      check(row !== null, what + ": the part program's text is in its panel");
+      const line = await page.evaluate(() => {
+        const b = window.backplot;
+        const l = b.levels[0];
+        return l.count > 0 ? l.block[l.count - 1] : 0;
+      });
+      const row = await page.$('#program-lines div[data-line="' + line + '"]');
+      if (row === null) {
+        await page.evaluate((n) => {
+          document.getElementById("program").scrollTop = (n - 1) * 18;
+        }, line);
+        await frame();
+      }
+      await page.click('#program-lines div[data-line="' + line + '"]');
+      await frame();
+      const shownLine = await page.evaluate(() => {
+        const b = window.backplot;
+        const s = b.state.selected;
+        if (s === null) return null;
+        const [x, y] = b.toScreen(s.x, s.v);
+        return x >= 0 && y >= 0 && x <= b.state.width && y <= b.state.height ? s.line : -1;
+      });
+      check(shownLine === line, what + ": a click on line " + line + " of the program shows its move: " + shownLine);
     }
     // The side view.
     await page.click("#view-xz");

@@ -304,7 +304,7 @@
     ctx.fillText("start", sx + 10, sy - 9);
     const sel = state.selected;
     if (sel !== null) {
-      ctx.strokeStyle = "rgba(255,140,0,0.85)";
+      ctx.strokeStyle = "rgba(224,33,138,0.8)";
       ctx.lineWidth = 6;
       ctx.beginPath();
       for (const [x0, v0, x1, v1] of sel.segments) {
@@ -540,7 +540,7 @@
       sample("#4575b4", 3, false, "arc chain") +
       sample("#6a5aa8", 1, true, data.tooManyCircles ? "circles of reported arcs (too many to draw all)" : "circle of an arc") +
       (data.program !== "" ? sample("#d62728", 3, false, "reported block") : "") +
-      sample("rgba(255,140,0,0.85)", 4, false, "block chosen");
+      sample("rgba(224,33,138,0.8)", 4, false, "block chosen");
   }
 
   // ---- the pointer and the keys
