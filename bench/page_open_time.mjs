@@ -29,12 +29,24 @@ try {
   await page.goto(pathToFileURL(page_file).href, { waitUntil: "load", timeout: 60000 });
   await page.waitForFunction(() => window.backplot !== undefined, { timeout: 60000 });
   const opened = Date.now() - begun;
-  const frame = await page.evaluate(() => {
-    const t = performance.now();
-    window.backplot.fit();
-    return performance.now() - t;
+  // A redraw of the whole view, and of a view zoomed in twice, which draws the finest level.
+  const frames = await page.evaluate(() => {
+    const b = window.backplot;
+    let t = performance.now();
+    b.fit();
+    const fitted = performance.now() - t;
+    b.state.scale *= 2;
+    t = performance.now();
+    // The page redraws on a resize.
+    window.dispatchEvent(new Event("resize"));
+    const zoomed = performance.now() - t;
+    return [fitted, zoomed, b.state.level, b.levels.length];
   });
-  console.log(page_file + ": opened and drawn in " + (opened / 1000).toFixed(2) + " s; a fit redrawn in " + frame.toFixed(0) + " ms");
+  console.log(
+    page_file + ": opened and drawn in " + (opened / 1000).toFixed(2) + " s; a fit redrawn in " +
+      frames[0].toFixed(0) + " ms, zoomed twice in " + frames[1].toFixed(0) + " ms (level " + (frames[2] + 1) +
+      " of " + frames[3] + ")",
+  );
 } finally {
   await browser.close();
 }
