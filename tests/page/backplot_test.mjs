@@ -95,6 +95,8 @@ run(nc2cl, [], "PART1.TXT 2 T5 0 0 20\n");
 run(nc2cl, [], "POCKET.TXT 1 T12 0 0 10\n");
 run(nc2cl, [], "BADARCS.TXT 1 T7 0 0 2.5\n");
 run(generator, ["mix", "20000", "7", "GEN.TXT"]);
+fs.writeFileSync(path.join(scratch, "EMPTY.TXT"), "");
+run(nc2cl, [], "EMPTY.TXT 2 T1 5 5 5\n");
 run(nc2cl, [], "GEN.TXT 1 T1 0 0 0\n");
 const cases = [
   { file: "PART1_t.dat", program: null },
@@ -102,6 +104,7 @@ const cases = [
   { file: "BADARCS_t.dat", program: "BADARCS.TXT" },
   { file: "GEN_t.dat", program: "GEN.TXT" },
   { file: "GEN_t.dat", program: null },
+  { file: "EMPTY_t.dat", program: "EMPTY.TXT" },
 ];
 
 // The GOTOs of a file: [line, x, y, z] in hundredths.
@@ -294,7 +297,8 @@ try {
     // The path is drawn; a wheel zooms, a drag pans: the picture changes.
     const box = await (await page.$("#canvas")).boundingBox();
     const first = await canvasPixels(page);
-    check(first.coloured > 200, what + ": the path is drawn (" + first.coloured + " coloured pixels)");
+    const moving = points.length > 0;
+    check(!moving || first.coloured > 200, what + ": the path is drawn (" + first.coloured + " coloured pixels)");
     const scale0 = await page.evaluate(() => window.backplot.state.scale);
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
     await page.mouse.wheel({ deltaY: -400 });
@@ -321,14 +325,15 @@ try {
       const b = window.backplot;
       const l = b.levels[b.state.level];
       const i = Math.floor(l.count / 2);
+      if (l.count === 0) return { x: 10, y: 10, line: 0 };
       const [x, y] = b.toScreen(l.x[i], l.y[i]);
       return { x, y, line: l.line[i] };
     });
     await page.mouse.move(box.x + target.x, box.y + target.y);
     await frame();
     const shown = await page.$eval("#hover", (e) => (e.hidden ? "" : e.textContent));
-    check(new RegExp(c.file.replace(".", "\\.") + ":\\d+  GOTO/").test(shown), what + ": a hover shows the statement: " + shown);
-    if (c.program) check(shown.includes("\n" + c.program + ":"), what + ": and its block: " + shown);
+    if (moving) check(new RegExp(c.file.replace(".", "\\.") + ":\\d+  GOTO/").test(shown), what + ": a hover shows the statement: " + shown);
+    if (c.program && moving) check(shown.includes("\n" + c.program + ":"), what + ": and its block: " + shown);
     const markedOnHover = await page.$eval("#program-lines div.current", (e) => e.dataset.line).catch(() => null);
 
     // Every finding of the console report is a link on the page, and a
@@ -366,19 +371,19 @@ try {
         );
       }
       // A click on a line of the program shows its move.
-      const line = await page.evaluate(() => {
+      const line = !moving ? 0 : await page.evaluate(() => {
         const b = window.backplot;
         const l = b.levels[0];
         return l.count > 0 ? l.block[l.count - 1] : 0;
       });
       const row = await page.$('#program-lines div[data-line="' + line + '"]');
-      if (row === null) {
+      if (moving && row === null) {
         await page.evaluate((n) => {
           document.getElementById("program").scrollTop = (n - 1) * 18;
         }, line);
         await frame();
       }
-      await page.click('#program-lines div[data-line="' + line + '"]');
+      if (moving) await page.click('#program-lines div[data-line="' + line + '"]');
       await frame();
       const shownLine = await page.evaluate(() => {
         const b = window.backplot;
@@ -387,13 +392,13 @@ try {
         const [x, y] = b.toScreen(s.x, s.v);
         return x >= 0 && y >= 0 && x <= b.state.width && y <= b.state.height ? s.line : -1;
       });
-      check(shownLine === line, what + ": a click on line " + line + " of the program shows its move: " + shownLine);
+      if (moving) check(shownLine === line, what + ": a click on line " + line + " of the program shows its move: " + shownLine);
     }
     // The side view.
     await page.click("#view-xz");
     await frame();
     const side = await canvasPixels(page);
-    check(side.hash !== panned.hash && side.coloured > 50, what + ": the side view is drawn");
+    check(side.hash !== panned.hash && (!moving || side.coloured > 50), what + ": the side view is drawn");
     await page.click("#view-xy");
     await frame();
 
