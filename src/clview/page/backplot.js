@@ -2,7 +2,7 @@
 // The backplot page: the path of a cutter-location file from the data clview
 // put into the page, drawn on a canvas, with the report beside it.
 (function () {
-  const STRAIGHT = 0;
+  // The kinds of move, as clview writes them: 0 a straight move, then these.
   const ARC = 1;
   const REPORTED = 2;
   const LIFTED = 3; // the pen only moves there: the line adds nothing the level shows
