@@ -96,6 +96,12 @@ run(nc2cl, [], "POCKET.TXT 1 T12 0 0 10\n");
 run(nc2cl, [], "BADARCS.TXT 1 T7 0 0 2.5\n");
 run(generator, ["mix", "20000", "7", "GEN.TXT"]);
 fs.writeFileSync(path.join(scratch, "EMPTY.TXT"), "");
+// A comment in code page 866: "Разметка".
+fs.writeFileSync(
+  path.join(scratch, "RU.TXT"),
+  Buffer.concat([Buffer.from("G01 X100 Y200 ("), Buffer.from([0x90, 0xa0, 0xa7, 0xac, 0xa5, 0xe2, 0xaa, 0xa0]), Buffer.from(")\nX300\n")]),
+);
+run(nc2cl, [], "RU.TXT 2 T1 0 0 0\n");
 run(nc2cl, [], "EMPTY.TXT 2 T1 5 5 5\n");
 run(nc2cl, [], "GEN.TXT 1 T1 0 0 0\n");
 const cases = [
@@ -105,6 +111,7 @@ const cases = [
   { file: "GEN_t.dat", program: "GEN.TXT" },
   { file: "GEN_t.dat", program: null },
   { file: "EMPTY_t.dat", program: "EMPTY.TXT" },
+  { file: "RU_t.dat", program: "RU.TXT", text: [1, "G01 X100 Y200 (\u0420\u0430\u0437\u043c\u0435\u0442\u043a\u0430)"] },
 ];
 
 // The GOTOs of a file: [line, x, y, z] in hundredths.
@@ -361,6 +368,11 @@ try {
             seen.y <= seen.height,
           what + ": a click on the finding of line " + line + " brings its move into view",
         );
+      }
+      if (c.text) {
+        const [n, text] = c.text;
+        const shownText = await page.$eval('#program-lines div[data-line="' + n + '"]', (e) => e.textContent);
+        check(shownText === n + text, what + ": line " + n + " of the program reads " + shownText);
       }
       // The block under the pointer is marked in the program's panel.
       const hovered = /\n[^:]+:(\d+) /.exec(shown);

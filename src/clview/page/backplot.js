@@ -476,7 +476,14 @@
     report.textContent = data.report;
   }
 
-  const programLines = data.programText === undefined ? null : data.programText.replace(/\r?\n$/, "").split(/\r?\n/);
+  // The program's bytes past ASCII are read as code page 866, the shop's.
+  const cp866 =
+    "\u0410\u0411\u0412\u0413\u0414\u0415\u0416\u0417\u0418\u0419\u041a\u041b\u041c\u041d\u041e\u041f\u0420\u0421\u0422\u0423\u0424\u0425\u0426\u0427\u0428\u0429\u042a\u042b\u042c\u042d\u042e\u042f\u0430\u0431\u0432\u0433\u0434\u0435\u0436\u0437\u0438\u0439\u043a\u043b\u043c\u043d\u043e\u043f\u2591\u2592\u2593\u2502\u2524\u2561\u2562\u2556\u2555\u2563\u2551\u2557\u255d\u255c\u255b\u2510" +
+    "\u2514\u2534\u252c\u251c\u2500\u253c\u255e\u255f\u255a\u2554\u2569\u2566\u2560\u2550\u256c\u2567\u2568\u2564\u2565\u2559\u2558\u2552\u2553\u256b\u256a\u2518\u250c\u2588\u2584\u258c\u2590\u2580\u0440\u0441\u0442\u0443\u0444\u0445\u0446\u0447\u0448\u0449\u044a\u044b\u044c\u044d\u044e\u044f\u0401\u0451\u0404\u0454\u0407\u0457\u040e\u045e\u00b0\u2219\u00b7\u221a\u2116\u00a4\u25a0\u00a0";
+  const fromCp866 = (text) =>
+    text.replace(/[\u0080-\u00ff]/g, (c) => cp866[c.charCodeAt(0) - 0x80]);
+  const programLines =
+    data.programText === undefined ? null : fromCp866(data.programText).replace(/\r?\n$/, "").split(/\r?\n/);
   const reportedLines = new Set(data.notes.map((n) => n[0]));
   const program = document.getElementById("program");
   const programBox = document.getElementById("program-lines");
