@@ -55,13 +55,13 @@ TEST_P(PageOverAnInput, IsRefused)
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"LINK.html", "P.TXT", "P_t.dat"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PageOverAnInput,
-                         ::testing::Values(PageCase{"the_program", {"--program", "P.TXT", "--html", "P.TXT", "P_t.dat"}},
-                                           PageCase{"the_file", {"--html", "P_t.dat", "P_t.dat"}},
-                                           PageCase{"the_file_by_a_link", {"--html", "LINK.html", "P_t.dat"}},
-                                           PageCase{"beside_a_picture",
-                                                    {"--svg", "P.svg", "--html", "P_t.dat", "P_t.dat"}}),
-                         case_name<PageCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Files, PageOverAnInput,
+    ::testing::Values(PageCase{"the_program", {"--program", "P.TXT", "--html", "P.TXT", "P_t.dat"}},
+                      PageCase{"the_file", {"--html", "P_t.dat", "P_t.dat"}},
+                      PageCase{"the_file_by_a_link", {"--html", "LINK.html", "P_t.dat"}},
+                      PageCase{"beside_a_picture", {"--svg", "P.svg", "--html", "P_t.dat", "P_t.dat"}}),
+    case_name<PageCase>);
 
 // The page changes nothing of the report, of its status or of the picture
 // written beside it; it holds its own script and loads nothing.

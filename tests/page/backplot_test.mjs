@@ -307,12 +307,24 @@ try {
     const moving = points.length > 0;
     check(!moving || first.coloured > 200, what + ": the path is drawn (" + first.coloured + " coloured pixels)");
     const scale0 = await page.evaluate(() => window.backplot.state.scale);
-    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    // The point under the pointer, off the middle, stays under it.
+    const underPointer = () =>
+      page.evaluate(() => {
+        const s = window.backplot.state;
+        return [s.cx + (200 - s.width / 2) / s.scale, s.cy - (150 - s.height / 2) / s.scale];
+      });
+    await page.mouse.move(box.x + 200, box.y + 150);
+    const before = await underPointer();
     await page.mouse.wheel({ deltaY: -400 });
     await frame();
     const zoomed = await canvasPixels(page);
     const scale1 = await page.evaluate(() => window.backplot.state.scale);
+    const after = await underPointer();
     check(scale1 > scale0 * 1.5 && zoomed.hash !== first.hash, what + ": the wheel zooms in");
+    check(
+      Math.hypot(after[0] - before[0], after[1] - before[1]) * scale1 < 0.5,
+      what + ": about the pointer: " + before + " then " + after,
+    );
     const centre0 = await page.evaluate(() => [window.backplot.state.cx, window.backplot.state.cy]);
     await page.mouse.move(box.x + 300, box.y + 300);
     await page.mouse.down();
@@ -326,6 +338,11 @@ try {
     await frame();
     const fitted = await page.evaluate(() => window.backplot.state.scale);
     check(Math.abs(fitted - scale0) < 1e-9 * scale0, what + ": F fits the whole path again");
+    await page.mouse.wheel({ deltaY: -400 });
+    await page.click("#fit");
+    await frame();
+    const refitted = await page.evaluate(() => window.backplot.state.scale);
+    check(Math.abs(refitted - scale0) < 1e-9 * scale0, what + ": and so does the Fit button");
 
     // A hover over a move shows its statement and line.
     const target = await page.evaluate(() => {
