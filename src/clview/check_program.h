@@ -62,7 +62,8 @@ struct CheckRequest {
     // The file summed up before the check: the page of its picture. Null:
     // the check sums the file up in its first reading that goes to the end.
     const ClSummary* summary;
-    bool picture; // the file drawn in the check's reading, marked by the conversion (needs `summary`)
+    bool picture;      // the file drawn in the check's reading, marked by the conversion (needs `summary`)
+    bool page = false; // the backplot page's path kept in the same reading (needs `summary`)
 };
 
 enum class CheckEnd {

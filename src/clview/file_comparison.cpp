@@ -68,7 +68,7 @@ void compare_next(CheckPass& pass, std::string_view written, const PictureMark& 
     if (next == ClNext::statement) {
         check.file_has_line = true;
         check.file_line = pass.line;
-        draw(pass, statement, {false, false});
+        draw(pass, statement, {false, false, 0});
     }
 }
 
@@ -76,7 +76,7 @@ bool take_piece(void* context, const ReplayedBlock* block, const std::vector<std
 {
     CheckPass& pass = *static_cast<CheckPass*>(context);
     ProgramCheck& check = *pass.check;
-    PictureMark mark{false, false};
+    PictureMark mark{false, false, 0};
     if (block != nullptr) {
         if (is_arc_mode(block->motion)) {
             ++check.arc_blocks;
@@ -91,7 +91,7 @@ bool take_piece(void* context, const ReplayedBlock* block, const std::vector<std
                 report.block = *block;
                 check.reports.push_back(std::move(report));
             }
-            mark = {block->motion == ReplayedMotion::arc, reported};
+            mark = {block->motion == ReplayedMotion::arc, reported, 0};
         }
         // A block whose words are read otherwise is drawn as a reported one.
         if (!block->word_findings.empty()) {
@@ -99,6 +99,7 @@ bool take_piece(void* context, const ReplayedBlock* block, const std::vector<std
             mark.reported = true;
         }
         dialect_take(check.dialect, block->line, block->column, block->dialect);
+        mark.block = block->line;
     }
     for (std::string_view statement : statements) {
         if (!pass.comparing) break;
@@ -144,7 +145,7 @@ Comparison compare_with_conversion(const CheckRequest& request, const Comparison
             reading.comparing = false;
             check.file_has_line = true;
             check.file_line = reading.line;
-            draw(reading, statement, {false, false});
+            draw(reading, statement, {false, false, 0});
         }
     }
     check.matches = converted && reading.comparing && !reading.file_failed;
@@ -155,7 +156,7 @@ Comparison compare_with_conversion(const CheckRequest& request, const Comparison
         comparison.end != ReadingEnd::whole) {
         ClStatement statement{};
         ClNext next = ClNext::statement;
-        while ((next = read_next(reading, statement)) == ClNext::statement) draw(reading, statement, {false, false});
+        while ((next = read_next(reading, statement)) == ClNext::statement) draw(reading, statement, {false, false, 0});
         if (next == ClNext::error) reading.file_failed = true;
         if (next == ClNext::end) comparison.end = ReadingEnd::whole;
     }
@@ -213,9 +214,9 @@ Comparison run_comparison(CheckRun& run, int controller, bool stop_at_difference
 
 std::unique_ptr<PictureDraft> check_picture(const CheckRequest& request)
 {
-    if (!request.picture || request.summary == nullptr) return nullptr;
+    if ((!request.picture && !request.page) || request.summary == nullptr) return nullptr;
     auto draft = std::make_unique<PictureDraft>();
-    picture_begin(*draft, request.file, *request.summary, true);
+    picture_begin(*draft, request.file, *request.summary, true, request.picture, request.page);
     return draft;
 }
 

@@ -15,8 +15,10 @@
 #include "clview/check_report.h"
 #include "clview/check_settings.h"
 #include "clview/options.h"
+#include "clview/page_output.h"
 #include "clview/picture.h"
 #include "clview/picture_target.h"
+#include "clview/replay.h"
 #include "clview/summary.h"
 #include "clview/svg_picture.h"
 #include "clview/text_file.h"
@@ -127,18 +129,18 @@ bool draw_file(const std::string& name, PictureDraft& draft, std::string& error)
     return false;
 }
 
-// The picture must not take the place of a file it is drawn from, by
-// whatever name, link or mount it is reached.
-bool picture_is_an_input(const Options& options, std::string& error)
+// The picture (or the page, `what`) must not take the place of a file it is
+// drawn from, by whatever name, link or mount it is reached.
+bool picture_is_an_input(const Options& options, const std::string& output, const char* what, std::string& error)
 {
     FileIdentity picture{};
-    if (!platform_file_identity(options.svg.c_str(), NameSource::command_line, picture)) return false;
+    if (!platform_file_identity(output.c_str(), NameSource::command_line, picture)) return false;
     const std::string* inputs[] = {&options.file, &options.program};
     for (const std::string* input : inputs) {
         FileIdentity identity{};
         if (input->empty() || !platform_file_identity(input->c_str(), NameSource::command_line, identity)) continue;
         if (identity == picture) {
-            error = options.svg + " is " + *input + ", an input of this run; the picture goes to another file";
+            error = output + " is " + *input + ", an input of this run; the " + what + " goes to another file";
             return true;
         }
     }
@@ -155,15 +157,23 @@ CheckSettings check_settings(const Options& options, const ClSummary& summary)
     return settings;
 }
 
-// The picture of the file, marked by the check when there was one.
-ExitStatus write_picture(const Options& options, PictureDraft& draft, ExitStatus status)
+// The picture of the file and its page, marked by the check when there was one.
+ExitStatus write_picture(const Options& options, PictureDraft& draft, const PageRequest& page, ExitStatus status)
 {
     std::string error;
     picture_finish(draft);
-    if (!write_text_file(options.svg, svg_document(draft.picture), error)) return fail(error);
-    std::printf("\nPicture written to %s\n", shown_name(options.svg).c_str());
+    if (!options.svg.empty()) {
+        if (!write_text_file(options.svg, svg_document(draft.picture), error)) return fail(error);
+        std::printf("\nPicture written to %s\n", shown_name(options.svg).c_str());
+    }
+    if (!options.html.empty()) {
+        if (!write_backplot_page(page, *draft.page, error)) return fail(error);
+        std::printf("\nPage written to %s\n", shown_name(options.html).c_str());
+    }
     return status;
 }
+
+bool wants_picture(const Options& options) { return !options.svg.empty() || !options.html.empty(); }
 
 // The summary of a file no program is checked against, and its picture.
 ExitStatus show_file(const Options& options)
@@ -172,11 +182,12 @@ ExitStatus show_file(const Options& options)
     std::string error, excerpt;
     if (!summarise_file(options.file, summary, error, excerpt)) return fail(error, excerpt);
     print_summary(stdout, options.file, summary);
-    if (options.svg.empty()) return ExitStatus::clean;
+    if (!wants_picture(options)) return ExitStatus::clean;
     auto draft = std::make_unique<PictureDraft>();
-    picture_begin(*draft, options.file, summary, false);
+    picture_begin(*draft, options.file, summary, false, !options.svg.empty(), !options.html.empty());
     if (!draw_file(options.file, *draft, error)) return fail(error);
-    return write_picture(options, *draft, ExitStatus::clean);
+    const PageRequest page{options.file, options.html, {}, nullptr, &summary, nullptr};
+    return write_picture(options, *draft, page, ExitStatus::clean);
 }
 
 // The summary of a file and its check against the part program. Without a
@@ -189,17 +200,21 @@ ExitStatus check_file(const Options& options)
     std::string error, excerpt;
     ClSummary summary{};
     bool summed = false;
-    if (!options.svg.empty() || !summarise_head(options.file, summary)) {
+    if (wants_picture(options) || !summarise_head(options.file, summary)) {
         if (!summarise_file(options.file, summary, error, excerpt)) return fail(error, excerpt);
         summed = true;
         print_summary(stdout, options.file, summary);
     }
+    // The page shows the program's text: it is read once, for the check too.
+    std::string program_bytes;
+    const bool program_read = !options.html.empty() && read_part_program(options.program, program_bytes, error);
     const CheckRequest request{.file = options.file,
                                .program = options.program,
-                               .program_bytes = nullptr,
+                               .program_bytes = program_read ? &program_bytes : nullptr,
                                .settings = check_settings(options, summary),
                                .summary = summed ? &summary : nullptr,
-                               .picture = !options.svg.empty()};
+                               .picture = !options.svg.empty(),
+                               .page = !options.html.empty()};
     CheckOutcome outcome = check_program(request);
     if (outcome.end == CheckEnd::file_refused)
         return fail(read_error_text(options.file, outcome.fault), outcome.fault.excerpt);
@@ -219,7 +234,9 @@ ExitStatus check_file(const Options& options)
     const ExitStatus status = check_found_something(check) ? ExitStatus::findings : ExitStatus::clean;
     if (outcome.picture == nullptr) return status;
     picture_note_check(outcome.picture->picture, options.program, check);
-    return write_picture(options, *outcome.picture, status);
+    const PageRequest page{options.file, options.html, options.program, program_read ? &program_bytes : nullptr,
+                           &summary,     &check};
+    return write_picture(options, *outcome.picture, page, status);
 }
 
 ExitStatus run_clview(const ProgramArguments& arguments, Options& options)
@@ -230,12 +247,13 @@ ExitStatus run_clview(const ProgramArguments& arguments, Options& options)
     }
     if (options.help) return print_help(help_text);
     if (options.version) return print_version("clview");
-    if (!options.svg.empty() && picture_is_an_input(options, error)) return fail(error);
+    if (!options.svg.empty() && picture_is_an_input(options, options.svg, "picture", error)) return fail(error);
+    if (!options.html.empty() && picture_is_an_input(options, options.html, "page", error)) return fail(error);
     if (!options.svg.empty() && !picture_may_replace(options.svg, error)) return fail(error);
     // A pipe is there to be read once; a check and a picture read the file
     // again, and would wait for ever at the second reading, or take an empty
     // pipe for an empty file.
-    const bool read_again = !options.program.empty() || !options.svg.empty();
+    const bool read_again = !options.program.empty() || wants_picture(options);
     if (read_again && platform_file_kind(options.file.c_str(), NameSource::command_line) == FileKind::other) {
         return fail(options.file +
                     " is a pipe, which is read only once: --program and --svg read the file more than once; save it "

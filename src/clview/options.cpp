@@ -9,7 +9,8 @@
 const char* const help_text =
     "clview: shows and checks a cutter-location file written by nc2cl.\n"
     "\n"
-    "Usage: clview [--program PART.TXT [--controller H33|H55] [--start X,Y,Z]] [--svg OUT.svg] FILE\n"
+    "Usage: clview [--program PART.TXT [--controller H33|H55] [--start X,Y,Z]]\n"
+    "              [--svg OUT.svg] [--html OUT.html] FILE\n"
     "       clview --help | --version\n"
     "\n"
     "FILE is read statement by statement: the header \"3 3##\", TOOLNO/, FROM/x,y,z, then\n"
@@ -87,6 +88,14 @@ const char* const help_text =
     "                      An existing OUT.svg is replaced only when it is a picture\n"
     "                      clview wrote: any other file is refused (status 1) and\n"
     "                      left as it is.\n"
+    "  --html OUT.html     writes a backplot page to open in a web browser: one file that\n"
+    "                      holds everything it shows and loads nothing. The path in the XY\n"
+    "                      plane and from the side (XZ), its depth in colour, to zoom with\n"
+    "                      the wheel, pan with the mouse and fit with F; the summary, and\n"
+    "                      with --program the report, each block a link to its moves, and\n"
+    "                      the part program's text beside the path. A long path is kept in\n"
+    "                      levels of detail, each within a pixel of the path up to a zoom\n"
+    "                      of 64.\n"
     "  -h, --help          this text\n"
     "      --version       the name and version\n"
     "\n"
@@ -98,14 +107,20 @@ const char* const help_text =
 
 namespace {
 
-enum ClviewOption { option_help, option_version, option_program, option_svg, option_controller, option_start };
+enum ClviewOption {
+    option_help,
+    option_version,
+    option_program,
+    option_svg,
+    option_html,
+    option_controller,
+    option_start
+};
 
 constexpr OptionName options_table[] = {
-    {option_help, "help", 'h', false},
-    {option_version, "version", 0, false},
-    {option_program, "program", 0, true},
-    {option_svg, "svg", 0, true},
-    {option_controller, "controller", 'c', true},
+    {option_help, "help", 'h', false},    {option_version, "version", 0, false},
+    {option_program, "program", 0, true}, {option_svg, "svg", 0, true},
+    {option_html, "html", 0, true},       {option_controller, "controller", 'c', true},
     {option_start, "start", 's', true},
 };
 
@@ -141,6 +156,7 @@ bool parse_options(int argc, const char* const* argv, const OperandExpansions* e
         case option_version: options.version = true; break;
         case option_program: options.program = value; break;
         case option_svg: options.svg = value; break;
+        case option_html: options.html = value; break;
         case option_controller:
             if (!read_controller_reply(value, options.controller)) {
                 error = value_refused(option, controller_values, value);
@@ -159,6 +175,10 @@ bool parse_options(int argc, const char* const* argv, const OperandExpansions* e
     if (options.help || options.version) return true;
     if (options.file.empty()) {
         error = "no cutter-location file named";
+        return false;
+    }
+    if (!options.svg.empty() && options.svg == options.html) {
+        error = "--svg and --html name the same file: " + options.svg;
         return false;
     }
     if (options.program.empty() && (options.controller != controller_inferred || options.start_given)) {

@@ -12,6 +12,7 @@ struct Options {
     std::string file;    // the cutter-location file
     std::string program; // --program: the part program it was converted from
     std::string svg;     // --svg: where the picture goes
+    std::string html;    // --html: where the backplot page goes
     int controller;      // --controller H33|H55|1|2; controller_inferred without it
     bool start_given;    // --start x,y,z
     float start_x, start_y, start_z;

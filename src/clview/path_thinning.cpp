@@ -7,18 +7,28 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
+} // namespace
+
 bool in_cone(const Cone& c, double tolerance, double dx, double dy)
 {
-    const double d = std::hypot(dx, dy);
+    return in_cone_at(c, tolerance, dx, dy, std::hypot(dx, dy));
+}
+
+void narrow_cone(Cone& c, double tolerance, double dx, double dy)
+{
+    narrow_cone_at(c, tolerance, dx, dy, std::hypot(dx, dy));
+}
+
+bool in_cone_at(const Cone& c, double tolerance, double dx, double dy, double d)
+{
     if (d < c.reach - tolerance) return false;
     if (!c.aimed) return true;
     const double a = std::remainder(std::atan2(dy, dx) - c.base, 2 * pi);
     return a >= c.low && a <= c.high;
 }
 
-void narrow_cone(Cone& c, double tolerance, double dx, double dy)
+void narrow_cone_at(Cone& c, double tolerance, double dx, double dy, double d)
 {
-    const double d = std::hypot(dx, dy);
     c.reach = std::max(c.reach, d);
     if (d <= tolerance) return;
     const double half = std::asin(tolerance / d);
@@ -31,6 +41,8 @@ void narrow_cone(Cone& c, double tolerance, double dx, double dy)
     c.low = std::max(c.low, a - half);
     c.high = std::min(c.high, a + half);
 }
+
+namespace {
 
 void keep_pending(Thinning& t, std::vector<PictureMove>& moves)
 {

@@ -31,6 +31,18 @@ struct Cone {
     double reach;
 };
 
+// Whether a line from the cone's apex to (dx, dy) passes within `tolerance`
+// of every point the cone was narrowed by.
+bool in_cone(const Cone& c, double tolerance, double dx, double dy);
+
+// The cone narrowed by one more point left out, at (dx, dy) from its apex.
+void narrow_cone(Cone& c, double tolerance, double dx, double dy);
+
+// The same with the distance `d` of (dx, dy) from the apex given, as the
+// caller measures it.
+bool in_cone_at(const Cone& c, double tolerance, double dx, double dy, double d);
+void narrow_cone_at(Cone& c, double tolerance, double dx, double dy, double d);
+
 struct Thinning {
     double tolerance; // in millimetres
     double anchor_x, anchor_y;

@@ -60,8 +60,15 @@ std::string plural(std::size_t n, const char* one, const char* many)
 
 } // namespace
 
-void picture_begin(PictureDraft& draft, const std::string& name, const ClSummary& summary, bool checked)
+void picture_begin(PictureDraft& draft, const std::string& name, const ClSummary& summary, bool checked, bool svg,
+                   bool page)
 {
+    draft.svg = svg;
+    draft.page = nullptr;
+    if (page) {
+        draft.page = std::make_unique<PageTrace>();
+        page_begin(*draft.page, summary);
+    }
     Picture& picture = draft.picture;
     picture = Picture{};
     picture.start_x = summary.start_x;
@@ -95,6 +102,8 @@ void picture_begin(PictureDraft& draft, const std::string& name, const ClSummary
 
 void picture_take(PictureDraft& draft, const ClStatement& s, const PictureMark& mark)
 {
+    if (draft.page != nullptr) page_take(*draft.page, s, mark.on_arc, mark.reported, mark.block);
+    if (!draft.svg) return;
     Picture& picture = draft.picture;
     if (s.kind == ClKind::point) {
         picture.path_pixels += std::hypot(s.x - draft.x, s.y - draft.y) * draft.scale;
@@ -123,7 +132,7 @@ void picture_take(PictureDraft& draft, const ClStatement& s, const PictureMark& 
 void picture_take_unchecked(PictureDraft& draft, const ClStatement& s)
 {
     // Which statements belong to arcs, from the position of the points alone.
-    PictureMark mark{false, false};
+    PictureMark mark{false, false, 0};
     if (s.kind == ClKind::circle) {
         draft.circle = s;
         draft.in_chain = true;
@@ -143,7 +152,11 @@ void picture_take_unchecked(PictureDraft& draft, const ClStatement& s)
     picture_take(draft, s, mark);
 }
 
-void picture_finish(PictureDraft& draft) { take_move(draft, {}, true); }
+void picture_finish(PictureDraft& draft)
+{
+    if (draft.page != nullptr) page_finish(*draft.page);
+    if (draft.svg) take_move(draft, {}, true);
+}
 
 void picture_note_check(Picture& picture, const std::string& program, const ProgramCheck& check)
 {

@@ -3,12 +3,14 @@
 // at the blocks a check reported.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "clfile/cl_reader.h"
+#include "clview/page_trace.h"
 #include "clview/path_thinning.h"
 #include "clview/pixel_cover.h"
 #include "clview/summary.h"
@@ -61,6 +63,7 @@ struct ProgramCheck;
 struct PictureMark {
     bool on_arc;
     bool reported;
+    std::size_t block; // the line of the block in the part program, 0 unknown
 };
 
 // A picture drawn as the file's statements come, in file order, after a
@@ -81,10 +84,14 @@ struct PictureDraft {
     bool in_chain;
     bool first_of_chain;
     ClStatement circle;
+    bool svg;                        // the SVG's picture is made
+    std::unique_ptr<PageTrace> page; // the backplot page's path, when one is made
 };
 
 // `checked`: a part program is checked, and the marks come from its conversion.
-void picture_begin(PictureDraft& draft, const std::string& name, const ClSummary& summary, bool checked);
+// `svg`: the SVG's picture is made; `page`: the backplot page's path is kept.
+void picture_begin(PictureDraft& draft, const std::string& name, const ClSummary& summary, bool checked,
+                   bool svg = true, bool page = false);
 
 // The next statement of the file, marked by the check.
 void picture_take(PictureDraft& draft, const ClStatement& statement, const PictureMark& mark);
