@@ -109,11 +109,13 @@ TEST(PageFile, IsWrittenWholeOrNotAtAll)
     const CommandRun missing = run_command(dir.path, {"--html", "NO/P.html", "P_t.dat"}, "", CLVIEW_BINARY);
     EXPECT_EQ(missing.exit_status, 1);
     EXPECT_NE(missing.err.find("cannot create NO/P.html"), std::string::npos) << missing.err;
-    dir.write("P.html", "an earlier page\n");
+    // An earlier page of clview's own, which only a page may replace.
+    ASSERT_EQ(run_command(dir.path, {"--html", "P.html", "P_t.dat"}, "", CLVIEW_BINARY).exit_status, 0);
+    const std::string earlier = dir.read("P.html");
     fs::create_directory(dir.path / "P.html.d");
     const CommandRun over = run_command(dir.path, {"--html", "P.html.d", "P_t.dat"}, "", CLVIEW_BINARY);
     EXPECT_EQ(over.exit_status, 1);
-    EXPECT_EQ(dir.read("P.html"), "an earlier page\n");
+    EXPECT_EQ(dir.read("P.html"), earlier);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"P.TXT", "P.html", "P.html.d", "P_t.dat"}));
     const CommandRun again = run_command(dir.path, {"--html", "P.html", "P_t.dat"}, "", CLVIEW_BINARY);
     EXPECT_EQ(again.exit_status, 0);

@@ -4,6 +4,7 @@
 // the file byte for byte as it was and nothing beside it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,33 @@ TEST(ClviewPictureTarget, ReplacesItsOwnPictureAndCreatesANewOne)
     run = run_command(dir.path, {"--svg", "NEW.svg", "P_t.dat"}, "", CLVIEW_BINARY);
     EXPECT_EQ(run.exit_status, 0) << run.err;
     EXPECT_EQ(dir.read("NEW.svg"), replaced);
+}
+
+// The backplot page likewise: it replaces a page of clview's own only, and
+// refuses any other file, an HTML page of another program among them, before
+// any work, leaving it as it was.
+TEST(ClviewPageTarget, ReplacesOnlyAPageOfItsOwn)
+{
+    ScratchDir dir;
+    convert_part(dir);
+    const std::string others[] = {part_program, "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<title>notes</title>\n",
+                                  clview_picture(), ""};
+    for (const std::string& other : others) {
+        dir.write("OUT.html", other);
+        const CommandRun run = run_command(dir.path, {"--html", "OUT.html", "P_t.dat"}, "", CLVIEW_BINARY);
+        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "clview: OUT.html exists and is not a page clview wrote; it is left as it is\n");
+        EXPECT_EQ(dir.read("OUT.html"), other);
+    }
+    std::filesystem::remove(dir.path / "OUT.html");
+    CommandRun run = run_command(dir.path, {"--html", "OUT.html", "P_t.dat"}, "", CLVIEW_BINARY);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    const std::string page = dir.read("OUT.html");
+    EXPECT_NE(page.find("<title>P_t.dat: backplot</title>"), std::string::npos);
+    run = run_command(dir.path, {"--html", "OUT.html", "P_t.dat"}, "", CLVIEW_BINARY);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(dir.read("OUT.html"), page);
 }
 
 // --- ncsplit ---------------------------------------------------------------

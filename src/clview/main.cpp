@@ -250,6 +250,7 @@ ExitStatus run_clview(const ProgramArguments& arguments, Options& options)
     if (!options.svg.empty() && picture_is_an_input(options, options.svg, "picture", error)) return fail(error);
     if (!options.html.empty() && picture_is_an_input(options, options.html, "page", error)) return fail(error);
     if (!options.svg.empty() && !picture_may_replace(options.svg, error)) return fail(error);
+    if (!options.html.empty() && !page_may_replace(options.html, error)) return fail(error);
     // A pipe is there to be read once; a check and a picture read the file
     // again, and would wait for ever at the second reading, or take an empty
     // pipe for an empty file.

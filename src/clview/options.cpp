@@ -96,6 +96,8 @@ const char* const help_text =
     "                      the part program's text beside the path. A long path is kept in\n"
     "                      levels of detail, each within a pixel of the path up to a zoom\n"
     "                      of 64.\n"
+    "                      An existing OUT.html is replaced only when it is a page\n"
+    "                      clview wrote.\n"
     "  -h, --help          this text\n"
     "      --version       the name and version\n"
     "\n"

@@ -1,5 +1,5 @@
-// Where a picture may go: a new file, a device, or an earlier picture of
-// clview's own. Any other file is some other work (a part program, a
+// Where a picture or a page may go: a new file, a device, or an earlier
+// one of clview's own. Any other file is some other work (a part program, a
 // cutter-location file, a drawing of another program) that one slip of the
 // command line must not destroy.
 #pragma once
@@ -11,6 +11,10 @@
 // clview wrote.
 bool is_clview_picture(std::string_view head);
 
+// True when `head` is the start of a backplot page clview wrote.
+bool is_clview_page(std::string_view head);
+
 // False, with why in `error`, when `name` is an existing file that is not a
-// picture of clview's: it is then left as it is.
+// picture (a page) of clview's: it is then left as it is.
 bool picture_may_replace(const std::string& name, std::string& error);
+bool page_may_replace(const std::string& name, std::string& error);
