@@ -25,7 +25,7 @@
 namespace {
 
 constexpr const char* refusal =
-    " is a pipe, which is read only once: --program and --svg read the file more than once; "
+    " is a pipe, which is read only once: --program, --svg and --html read the file more than once; "
     "save it to a file first\n";
 
 struct PipeFileCase {
@@ -108,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PipeFileCase{
                           "check_of_a_fifo_controller_given", {"--program", "P.TXT", "-c", "H55"}, false, true},
                       PipeFileCase{"picture_of_a_fifo", {"--svg", "s.svg"}, false, true},
+                      PipeFileCase{"page_of_a_fifo", {"--html", "p.html"}, false, true},
                       PipeFileCase{"checked_picture_of_a_fifo", {"--program", "P.TXT", "--svg", "s.svg"}, false, true},
                       // The second reading once found the pipe empty: "the file is empty".
                       PipeFileCase{"check_of_stdin", {"--program", "P.TXT"}, true, true},

@@ -256,9 +256,10 @@ ExitStatus run_clview(const ProgramArguments& arguments, Options& options)
     // pipe for an empty file.
     const bool read_again = !options.program.empty() || wants_picture(options);
     if (read_again && platform_file_kind(options.file.c_str(), NameSource::command_line) == FileKind::other) {
-        return fail(options.file +
-                    " is a pipe, which is read only once: --program and --svg read the file more than once; save it "
-                    "to a file first");
+        return fail(
+            options.file +
+            " is a pipe, which is read only once: --program, --svg and --html read the file more than once; save it "
+            "to a file first");
     }
     return options.program.empty() ? show_file(options) : check_file(options);
 }
