@@ -111,13 +111,18 @@ endif()
 set(CPACK_PACKAGE_NAME nc2cl)
 set(CPACK_PACKAGE_VENDOR "nc2cl maintainers")
 set(CPACK_PACKAGE_CONTACT "nc2cl maintainers <maintainers@users.noreply.c-seed-855fb09a.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "converts H33 and H55 NC part programs into APT cutter-location files")
+# Debian's synopsis is a phrase, not a sentence; the long description says
+# what the package holds for whom, in lines below 80 characters.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "converter of H33 and H55 NC part programs into APT cutter-location files")
 set(CPACK_PACKAGE_DESCRIPTION
     "nc2cl converts NC part programs of the H33 and H55 controllers into
-cutter-location files in APT notation, in a dialogue or for many files at
-once. clview sums up such a file, checks it against its part program and
-draws the path as SVG; ncsplit splits the arcs of a part program that the
-converter cannot follow into one block per quadrant.")
+cutter-location files in APT notation, in its Russian dialogue, for files
+dropped on it, or for many files at once from the command line. clview sums
+up such a file (path length, machining time, extent), judges whether the
+part program is written for these controllers at all, checks the file
+against it and draws the path as SVG; ncsplit splits the arcs of a part
+program that the converter cannot follow into one block per quadrant.
+The operator's guide, in Russian and in English, is in /usr/share/doc/nc2cl.")
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_STRIP_FILES ON)
 # CPack names a MinGW build win32 whatever its width.
@@ -126,7 +131,8 @@ if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
 endif()
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# Programs for engineering work (CAD and CAM) stand in Debian's science section.
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The C and C++ run-time libraries the programs link, with the versions
 # dpkg-shlibdeps (package dpkg-dev) reads from their symbols.
