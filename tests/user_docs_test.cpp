@@ -235,7 +235,8 @@ TEST_P(Guide, IsShippedWithCrLfAndAByteOrderMark)
     EXPECT_EQ(read_file(built()), expected) << built();
 }
 
-INSTANTIATE_TEST_SUITE_P(Release, Guide, ::testing::Values("ru", "en"));
+INSTANTIATE_TEST_SUITE_P(Release, Guide, ::testing::Values("ru", "en"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // Every Russian text of the screen is explained in the Russian guide, and
 // quoted as the screen shows it in the converter's manual page.
