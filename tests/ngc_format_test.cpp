@@ -128,7 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "F100\n(nc2cl: line 2, no I and J: the circle has radius 0 and the arc is written as one straight "
                 "move: written as the converter's own path)\nG1 X20 Y30 Z0\n",
                 "P.TXT:2: arc definition error: no I and J: the circle has radius 0 and the arc is written as one "
-                "straight move; written as the converter's chain of 1 straight move\n"}),
+                "straight move; written as the converter's chain of 1 straight move\n"},
+        // An end point that two of the circles fit: around the converter's
+        // centre, as its CL file has it, and named as its judgement names it.
+        NgcCase{"arc_that_two_circles_fit", "2", "0,0,0", "G01 X100 F250\nG03 X3 Y-2 I10 J20\n", 3,
+                "F250\nG1 X1 Y0 Z0\nG3 X1.03 Y-0.02 I0.1 J0.2\n",
+                "P.TXT:2: arc definition error: end point on 2 of the circles that I and J allow: centre 1.10,0.20 "
+                "(8.9 degrees, nc2cl's) or centre 0.90,-0.20 (350.7 degrees); written around nc2cl's centre\n"}),
     case_name<NgcCase>);
 
 struct RefusedCase {

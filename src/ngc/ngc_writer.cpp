@@ -198,6 +198,14 @@ void write_arc(NgcWriter& w, const ConversionState& state)
     const bool followed =
         !findings.without_centre && !findings.off_circle && !findings.outside_quadrant && !findings.stops_short;
     if (followed) {
+        // More than one circle fits: written around the converter's centre,
+        // as the CL file has it, and named, as the converter's judgement does.
+        if (findings.ambiguous) {
+            note(w, state,
+                 "arc definition error: " +
+                     arc_finding_text(ArcFindingKind::ambiguous, findings, arc, state.prev_x, state.prev_y) +
+                     "; written around nc2cl's centre");
+        }
         if (state.no_z == 0 || ngc_number(state.pos_z) != ngc_number(w.at_z)) line(w, "G1 Z" + ngc_number(state.pos_z));
         line(w, std::string(arc.clockwise ? "G2 " : "G3 ") + words("X", state.pos_x, "Y", state.pos_y) + " " +
                     words("I", arc.centre_x - state.prev_x, "J", arc.centre_y - state.prev_y));
