@@ -3,6 +3,7 @@
 // programs with millions of block messages. Every file is converted and
 // reported as in a run without limits, in the order given, and memory stays
 // flat however much a file has to say.
+#include <sched.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -40,7 +41,23 @@ struct LimitCase {
     const char* jobs;
     int files;
     bool as_another_user; // a process limit binds only users other than root
+    // On one processor, first in first out: every thread is started before
+    // any of them runs, as on a machine busy with other work.
+    bool all_start_first = false;
 };
+
+// The first processor this process may run on, as taskset names it.
+std::string first_usable_cpu()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &set)) return std::to_string(cpu);
+        }
+    }
+    return "0";
+}
 
 class BatchLimits : public ::testing::TestWithParam<LimitCase> {};
 
@@ -55,6 +72,15 @@ TEST_P(BatchLimits, EveryFileIsConvertedAndReported)
         GTEST_SKIP() << "prlimit and setpriv (util-linux) set the limits";
     if (c.as_another_user && ::geteuid() != 0)
         GTEST_SKIP() << "a process limit is tested as root, running the converter as nobody";
+    const std::vector<std::string> first_in_first_out = {"-c", first_usable_cpu(), "/usr/bin/chrt", "-f", "1"};
+    if (c.all_start_first) {
+        if (!std::filesystem::exists("/usr/bin/taskset") || !std::filesystem::exists("/usr/bin/chrt"))
+            GTEST_SKIP() << "taskset and chrt (util-linux) set the processor and the scheduling";
+        std::vector<std::string> probe = first_in_first_out;
+        probe.emplace_back("true");
+        if (run_command(".", probe, "", "/usr/bin/taskset").exit_status != 0)
+            GTEST_SKIP() << "first-in-first-out scheduling is not allowed here";
+    }
     ScratchDir reference;
     const std::vector<std::string> names = write_files(reference, c.files);
     std::vector<std::string> args = answers;
@@ -73,6 +99,12 @@ TEST_P(BatchLimits, EveryFileIsConvertedAndReported)
         binary = "/usr/bin/setpriv";
     }
     if (c.as_another_user) without_leak_check_thread(limited, binary);
+    if (c.all_start_first) {
+        std::vector<std::string> pinned = first_in_first_out;
+        pinned.emplace_back(binary);
+        limited.insert(limited.begin(), pinned.begin(), pinned.end());
+        binary = "/usr/bin/taskset";
+    }
     limited.insert(limited.end(), c.limit.begin(), c.limit.end());
     limited.insert(limited.end(), {NC2CL_BINARY, "-j", c.jobs});
     limited.insert(limited.end(), args.begin(), args.end());
@@ -90,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(Jobs, BatchLimits,
                              LimitCase{"no_thread_starts", {"--nproc=1"}, "200", 12, true},
                              LimitCase{"two_of_two_hundred_start", {"--nproc=3"}, "200", 12, true},
                              // Stacks of 8 MiB each do not fit in 1 GiB of address space.
-                             LimitCase{"address_space_for_some", {"--as=1073741824"}, "9999", 400, false}),
+                             LimitCase{"address_space_for_some", {"--as=1073741824"}, "9999", 400, false},
+                             // The stacks fill it before any thread takes memory to convert with.
+                             LimitCase{"address_space_taken_by_stacks", {"--as=1073741824"}, "9999", 400, false, true}),
                          case_name<LimitCase>);
 
 // A part program of `blocks` full circles, each refused with a message.

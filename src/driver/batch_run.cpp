@@ -1,9 +1,11 @@
 #include "driver/batch_run.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <new>
@@ -18,6 +20,7 @@
 #include "driver/batch_totals.h"
 #include "driver/convert_file.h"
 #include "driver/run_conversion.h"
+#include "platform/address_room.h"
 #include "platform/cores.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
@@ -117,6 +120,10 @@ struct Results {
     std::vector<FileOutcome> outcomes;
     std::vector<bool> ready;
     std::size_t head = 0;
+    std::vector<std::size_t> handed_back; // files a worker gave back, to be taken again
+    std::size_t next = 0;                 // the first file not yet taken
+    std::size_t working = 0;              // workers still taking files
+    std::size_t waiting_turn = 0;         // of them, those whose file waits for the head to reach it
     Progress* progress;
     TextRecoder err;
 };
@@ -124,21 +131,61 @@ struct Results {
 struct FileStream {
     Results* results;
     std::size_t file;
+    bool shown = false; // some of the file's lines are on the screen: it cannot be converted again
 };
 
 void stream_messages(void* context, std::string& collected)
 {
-    const FileStream& stream = *static_cast<FileStream*>(context);
+    FileStream& stream = *static_cast<FileStream*>(context);
     Results& results = *stream.results;
     std::unique_lock<std::mutex> hold(results.lock);
-    while (results.head != stream.file) results.changed.wait(hold);
+    if (results.head != stream.file) {
+        ++results.waiting_turn;
+        results.changed.notify_all(); // the reporter may have to convert the head's file itself
+        while (results.head != stream.file) results.changed.wait(hold);
+        --results.waiting_turn;
+    }
     // Whole lines only, so that the progress line never lands inside one.
     const std::size_t end = collected.rfind('\n');
     if (end == std::string::npos) return;
     results.progress->erase();
+    stream.shown = true;
     screen_write(results.err, stderr, std::string_view(collected).substr(0, end + 1));
     collected.erase(0, end + 1);
 }
+
+// The file a worker converts next, taken under the lock: one handed back
+// first (the lowest, the soonest reported), then the next not yet taken.
+// False when none is left.
+bool take_file(Results& results, std::size_t files, std::size_t& file)
+{
+    if (!results.handed_back.empty()) {
+        const auto lowest = std::min_element(results.handed_back.begin(), results.handed_back.end());
+        file = *lowest;
+        results.handed_back.erase(lowest);
+        return true;
+    }
+    if (results.next == files) return false;
+    file = results.next++;
+    return true;
+}
+
+// The reporter takes the file it waits for when no worker holds it and
+// none is left that could take it (all gone, or each waiting for its turn
+// after this file): it was handed back, or it is the next not yet taken.
+bool take_reported_file(Results& results, std::size_t file)
+{
+    if (results.working > results.waiting_turn) return false;
+    const auto back = std::find(results.handed_back.begin(), results.handed_back.end(), file);
+    if (back != results.handed_back.end()) {
+        results.handed_back.erase(back);
+        return true;
+    }
+    if (results.next != file) return false;
+    ++results.next;
+    return true;
+}
+
 
 // A worker started, or false when the system has no thread to give (a
 // process limit, no memory for its stack or its place in the list): the run
@@ -196,7 +243,6 @@ ExitStatus run_batch(const CommandLine& line)
     const TextRecoder out = platform_locale_recoder(stdout, NameSource::command_line);
     const TextRecoder err = platform_locale_recoder(stderr, NameSource::command_line);
     std::atomic<long> blocks{0};
-    std::atomic<std::size_t> next{0};
     Progress progress{platform_is_terminal(stderr), std::chrono::steady_clock::now()};
     Results results;
     results.outcomes.resize(files.size());
@@ -204,27 +250,54 @@ ExitStatus run_batch(const CommandLine& line)
     results.progress = &progress;
     results.err = err;
 
-    const auto convert_next = [&]() -> bool {
-        const std::size_t i = next++;
-        if (i >= files.size()) return false;
-        FileStream stream{&results, i};
-        FileOutcome outcome = convert_file(files[i], answers, out, err, blocks, {&stream, stream_messages});
-        std::lock_guard<std::mutex> hold(results.lock);
-        results.outcomes[i] = std::move(outcome);
-        results.ready[i] = true;
+    // A worker converts files until none is left. One that finds too little
+    // memory, or too few open files, for a file it has shown nothing of gives
+    // the file back and stops, so that fewer convert at once: the file is
+    // taken again by another worker, or by the reporting thread when no
+    // worker is left that could (then its outcome stands).
+    const auto work = [&] {
+        std::unique_lock<std::mutex> hold(results.lock);
+        std::size_t i = 0;
+        while (take_file(results, files.size(), i)) {
+            hold.unlock();
+            FileStream stream{&results, i};
+            FileOutcome outcome = convert_file(files[i], answers, out, err, blocks, {&stream, stream_messages});
+            hold.lock();
+            if (outcome.short_of_resources && !stream.shown) {
+                results.handed_back.push_back(i); // room reserved: a worker gives back one file
+                break;
+            }
+            results.outcomes[i] = std::move(outcome);
+            results.ready[i] = true;
+            results.changed.notify_all();
+        }
+        --results.working;
         results.changed.notify_all();
-        return true;
     };
     // As many workers as the system lets start, up to the jobs asked for;
-    // when not one starts, this thread converts each file before reporting it.
+    // when not one starts, this thread converts each file before reporting
+    // it. Threads started until the system refuses one can leave no memory
+    // to convert with (their stacks fill the address space): room is held
+    // while they start and let go after.
     std::vector<std::thread> workers;
     const std::size_t jobs = job_count(line);
+    results.handed_back.reserve(jobs);
+    // Room in the address space, as much as there is up to 64 MiB, held while
+    // the workers start: where their stacks would take all of it, the last
+    // ones do not start, and those that do find room for their files.
+    std::size_t headroom_held = 0;
+    void* const headroom = platform_hold_address_room(std::size_t{64} << 20, std::size_t{1} << 20, headroom_held);
     for (std::size_t j = 0; j < jobs; ++j) {
-        if (!start_worker(workers, [&] {
-                while (convert_next()) {}
-            }))
+        std::unique_lock<std::mutex> hold(results.lock);
+        ++results.working;
+        hold.unlock();
+        if (!start_worker(workers, work)) {
+            hold.lock();
+            --results.working;
             break;
+        }
     }
+    platform_release_address_room(headroom, headroom_held);
 
     // Each file's lines together, in the order given, whatever order the
     // conversions finish in.
@@ -232,15 +305,23 @@ ExitStatus run_batch(const CommandLine& line)
     bool messages = false;
     BatchTotals totals{};
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (workers.empty()) convert_next();
         FileOutcome outcome;
         {
+            // A worker's outcome, or this thread converts the file itself.
             std::unique_lock<std::mutex> hold(results.lock);
-            while (!results.ready[i]) {
+            bool taken = false;
+            while (!results.ready[i] && !(taken = take_reported_file(results, i))) {
                 results.changed.wait_for(hold, std::chrono::milliseconds(200));
                 if (!results.ready[i]) progress.show(i, files.size(), blocks.load(std::memory_order_relaxed));
             }
-            outcome = std::move(results.outcomes[i]);
+            if (!taken) {
+                outcome = std::move(results.outcomes[i]);
+            } else {
+                hold.unlock();
+                FileStream stream{&results, i};
+                outcome = convert_file(files[i], answers, out, err, blocks, {&stream, stream_messages});
+                hold.lock();
+            }
             progress.erase();
             show_lines(err, stderr, outcome.diagnostics);
             if (outcome.memory_ran_out) {

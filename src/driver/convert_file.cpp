@@ -144,10 +144,15 @@ struct FileWork {
     Console closing;
     std::unique_ptr<ConversionState> state;
     FileReplacement output;
-    bool replacing = false; // the output begun and neither put in place nor given up
-    bool written = false;   // the output complete and in its place
-    bool gcode = false;     // the output is G-code, whose stream is not the record's
+    bool replacing = false;      // the output begun and neither put in place nor given up
+    bool written = false;        // the output complete and in its place
+    bool gcode = false;          // the output is G-code, whose stream is not the record's
+    bool memory_ran_out = false; // a file could not be opened for want of memory
 };
+
+// An open refused for want of open files, the process's or the system's:
+// the file is there and may open once fewer are open at once.
+bool too_many_open(int error) { return error == EMFILE || error == ENFILE; }
 
 void convert_in(FileWork& work, const std::string& input_name, const FileAnswers& answers, TextRecoder err,
                 std::atomic<long>& blocks_done, ConsoleOverflow overflow)
@@ -178,7 +183,16 @@ void convert_in(FileWork& work, const std::string& input_name, const FileAnswers
     }
     std::FILE* input = platform_open_for_reading(state->input_name, NameSource::command_line);
     if (input == nullptr) {
-        refuse(closing, input_name, why_not_opened(state->input_name));
+        // Not a missing or unreadable file when the system had no room to open it.
+        const int error = errno;
+        if (error == ENOMEM) {
+            work.memory_ran_out = true;
+        } else if (too_many_open(error)) {
+            refuse(closing, input_name, msg_input_not_readable, error);
+            outcome.short_of_resources = true;
+        } else {
+            refuse(closing, input_name, why_not_opened(state->input_name));
+        }
         return;
     }
     text_input_attach(state->input_file, input);
@@ -198,8 +212,16 @@ void convert_in(FileWork& work, const std::string& input_name, const FileAnswers
     const ReplacementStart start =
         platform_begin_replacement(state->output_name, NameSource::command_line, "nc2cl", output);
     if (start != ReplacementStart::begun) {
-        refuse_output(closing, state->output_name, start, errno);
+        const int cause = errno;
         text_input_close(state->input_file);
+        const bool system_refused =
+            start == ReplacementStart::target_unwritable || start == ReplacementStart::temporary_refused;
+        if (system_refused && cause == ENOMEM) {
+            work.memory_ran_out = true;
+            return;
+        }
+        refuse_output(closing, state->output_name, start, cause);
+        outcome.short_of_resources = system_refused && too_many_open(cause);
         return;
     }
     // G-code takes the place of the cutter-location file, whose statements are then dropped.
@@ -306,6 +328,7 @@ void give_up_for_memory(FileWork& work, const std::string& input_name)
     FileOutcome& outcome = work.outcome;
     outcome.status = !work.written ? ExitStatus::failed : block_messages ? ExitStatus::findings : ExitStatus::clean;
     outcome.memory_ran_out = !work.written;
+    outcome.short_of_resources = !work.written;
     outcome.closing.clear();
     try {
         std::string line;
@@ -334,6 +357,7 @@ FileOutcome convert_file(const std::string& input_name, const FileAnswers& answe
     console_collect(work.closing, &work.outcome.closing, out, nullptr);
     try {
         convert_in(work, input_name, answers, err, blocks_done, overflow);
+        if (work.memory_ran_out) give_up_for_memory(work, input_name);
     } catch (const std::bad_alloc&) {
         give_up_for_memory(work, input_name);
     }

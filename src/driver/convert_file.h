@@ -23,6 +23,9 @@ struct FileOutcome {
     std::string closing;                   // the line for standard output: written to disk, or why not
     std::string diagnostics;               // block messages for standard error, NAME:LINE[:COLUMN]: one per line
     bool memory_ran_out = false;           // not converted for want of memory: the reporter says so
+    // Not converted for want of memory or of open files, nothing of it in
+    // place: with fewer files converted at once it may well be.
+    bool short_of_resources = false;
 };
 
 // Converts the part program `input_name` into the file its name gives
