@@ -1,7 +1,7 @@
 // The safety of the files the converter touches, at the edges the other
 // tables leave open: the batch form's refusal of an output that is its input
-// by a link, an earlier output the user may not write, a temporary name
-// already taken, every stop signal, links inside a subdirectory, every mode
+// by a link, an earlier output the user may not write, the temporary made
+// exclusively, every stop signal, links inside a subdirectory, every mode
 // bit of the replaced file, and one inode number on two file systems.
 #include <signal.h>
 #include <sys/stat.h>
@@ -106,29 +106,32 @@ TEST(SafeOutputUnwritable, AReadOnlyEarlierOutputIsRefusedAndKept)
 
 // --- The temporary is made exclusively -----------------------------------------
 
-// A file already at the temporary's first name (the output's name, the
-// program's tag, the process and the count 1) is never written into or
-// moved: the run takes another name.
-TEST(SafeOutputTemporary, AFileAtItsNameIsNeverWrittenInto)
+// The temporary is created exclusively: a file that appeared at its name is
+// never written into. Its name is random, so the test watches the open
+// itself: O_CREAT never without O_EXCL, for the output's temporary.
+TEST(SafeOutputTemporary, IsCreatedExclusively)
 {
-    if (testing_windows_build()) GTEST_SKIP() << "the temporary names of the Linux build";
+    if (testing_windows_build()) GTEST_SKIP() << "the temporary files of the Linux build";
+    if (!std::filesystem::exists("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
     ScratchDir dir;
     dir.write("P.TXT", program);
-    // The shell's process becomes the converter's by exec: $$ is its process.
+    // A sanitizer build's leak check cannot run under a tracer.
+    const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"; export ASAN_OPTIONS; "
+                                "exec /usr/bin/strace -f -o trace.txt -e trace=open,openat \"$0\" \"$@\"";
     const CommandRun run =
-        run_command(dir.path,
-                    with({"-c", "printf 'taken\\n' >\"P_t.dat.nc2cl-$$-1\" && exec \"$0\" \"$@\"", NC2CL_BINARY},
-                         with(answers, {"P.TXT"})),
-                    "", "/bin/sh");
+        run_command(dir.path, with({"-c", command, NC2CL_BINARY}, with(answers, {"P.TXT"})), "", "/bin/sh");
+    if (run.exit_status != 0 && !dir.exists("trace.txt")) GTEST_SKIP() << "strace cannot trace here: " << run.err;
     EXPECT_EQ(run.exit_status, 0) << run.err;
     EXPECT_EQ(dir.read("P_t.dat"), program_file);
-    const std::vector<std::string> names = dir.names();
-    ASSERT_EQ(names.size(), 3u);
-    EXPECT_EQ(names[0], "P.TXT");
-    EXPECT_EQ(names[1], "P_t.dat");
-    EXPECT_EQ(names[2].rfind("P_t.dat.nc2cl-", 0), 0u) << names[2];
-    EXPECT_TRUE(names[2].ends_with("-1")) << names[2];
-    EXPECT_EQ(dir.read(names[2]), "taken\n");
+    std::istringstream trace(dir.read("trace.txt"));
+    std::string line;
+    int temporaries = 0;
+    while (std::getline(trace, line)) {
+        if (line.find("P_t.dat.nc2cl-") == std::string::npos || line.find("O_CREAT") == std::string::npos) continue;
+        ++temporaries;
+        EXPECT_NE(line.find("O_EXCL"), std::string::npos) << line;
+    }
+    EXPECT_EQ(temporaries, 1) << dir.read("trace.txt");
 }
 
 // --- Every stop signal removes the temporary -----------------------------------
