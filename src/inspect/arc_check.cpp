@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "inspect/intended_circle.h"
 #include "inspect/report_text.h"
 #include "record/conversion_state.h"
 
@@ -25,6 +26,37 @@ double around(double radians)
     double a = std::fmod(radians, two_pi);
     if (a < 0) a += two_pi;
     return a >= two_pi ? 0 : a;
+}
+
+// Whether the end point (x, y) may lie near the circle about (cx, cy) that
+// passes through the start, all in hundredths: told by squares, without a
+// root, and never false where the point lies within the fit of the circles
+// and a quarter of it (|d - r| < band gives |d² - r²| < band (2 r + band),
+// and |cx| + |cy| is not below r), with room for the rounding of the squares.
+bool may_fit(double x, double y, double cx, double cy)
+{
+    constexpr double band = circle_fit_hundredths * 1.25;
+    const double d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+    const double r2 = cx * cx + cy * cy;
+    const double r = std::fabs(cx) + std::fabs(cy);
+    return std::fabs(d2 - r2) <= band * (2 * r + band) * (1 + 1e-9) + 1e-9 * (d2 + r2) + 1;
+}
+
+// Whether more than one of the circles I and J allow may fit the end point:
+// most arcs are fitted by one at most, and are then not measured further.
+bool more_than_one_may_fit(double x, double y, double i, double j)
+{
+    // A zero I or J makes the four centres two pairs alike.
+    const double a = std::fabs(i), b = std::fabs(j);
+    int may = 0;
+    for (double sx : {1.0, -1.0}) {
+        if (sx < 0 && a == 0) break;
+        for (double sy : {1.0, -1.0}) {
+            if (sy < 0 && b == 0) break;
+            may += may_fit(x, y, sx * a, sy * b) ? 1 : 0;
+        }
+    }
+    return may > 1;
 }
 
 } // namespace
@@ -67,9 +99,11 @@ ArcFindings check_arc(const ArcGeometry& arc, double start_x, double start_y)
     f.stops_short = f.chord_deviation >= arc_report_tolerance - grid_slack;
 
     const double hundredths = 1 / part_program_unit;
-    f.circles =
-        possible_circles((arc.centre_x + arc.end_dx - start_x) * hundredths,
-                         (arc.centre_y + arc.end_dy - start_y) * hundredths, arc.a * hundredths, arc.b * hundredths);
+    const double end_x = (arc.centre_x + arc.end_dx - start_x) * hundredths;
+    const double end_y = (arc.centre_y + arc.end_dy - start_y) * hundredths;
+    const double i = arc.a * hundredths, j = arc.b * hundredths;
+    // The circles are kept for the report of a block that more than one fits.
+    if (more_than_one_may_fit(end_x, end_y, i, j)) f.circles = possible_circles(end_x, end_y, i, j);
     f.ambiguous = f.circles.fitting > 1;
     return f;
 }
