@@ -58,6 +58,16 @@ void refuse(Console& console, const std::string& name, std::string_view message,
     console_bytes(console, "\n");
 }
 
+// "NAME: message (reason)", the reason one of the converter's own texts.
+void refuse_output_for(Console& console, const std::string& name, std::string_view reason)
+{
+    std::string text(text_on_one_line(msg_output_not_written));
+    text += " (";
+    text += reason;
+    text += ")";
+    refuse(console, name, text);
+}
+
 // "NAME: message (reason)": why the output could not be written, from what
 // the system said, where the operator can do something about it.
 void refuse_output(Console& console, const std::string& name, ReplacementStart start, int cause)
@@ -96,11 +106,7 @@ void refuse_output(Console& console, const std::string& name, ReplacementStart s
         refuse(console, name, msg_output_not_written, cause);
         return;
     }
-    std::string text(text_on_one_line(msg_output_not_written));
-    text += " (";
-    text += reason;
-    text += ")";
-    refuse(console, name, text);
+    refuse_output_for(console, name, reason);
 }
 
 // Why a part program named on the command line cannot be opened: what the
@@ -201,11 +207,7 @@ void convert_in(FileWork& work, const std::string& input_name, const FileAnswers
     // refused or stopped leaves an earlier one as it was.
     FileReplacement& output = work.output;
     if (answers.gcode && foreign_gcode_file(state->output_name)) {
-        std::string text(text_on_one_line(msg_output_not_written));
-        text += " (";
-        text += reason_not_written_by_nc2cl;
-        text += ")";
-        refuse(closing, state->output_name, text);
+        refuse_output_for(closing, state->output_name, reason_not_written_by_nc2cl);
         text_input_close(state->input_file);
         return;
     }
@@ -267,11 +269,7 @@ void convert_in(FileWork& work, const std::string& input_name, const FileAnswers
     if (gcode_refused) {
         platform_abandon_replacement(output);
         work.replacing = false;
-        std::string text(text_on_one_line(msg_output_not_written));
-        text += " (";
-        text += reason_blocks_unfit_for_gcode;
-        text += ")";
-        refuse(closing, state->output_name, text);
+        refuse_output_for(closing, state->output_name, reason_blocks_unfit_for_gcode);
         return;
     }
     if (end != ProgramEnd::written) platform_abandon_replacement(output);
