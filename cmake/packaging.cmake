@@ -6,10 +6,12 @@
 #
 # On Linux the programs go to bin/, their manual pages (compressed) to
 # share/man/man1/, the README's user part, the operator's guide in Russian and
-# in English, its pictures, the examples, the copyright and the changelog to
-# share/doc/nc2cl/. On Windows everything stands in one folder, the one the
-# zip unpacks to: the programs beside README.txt and the two guides (plain
-# text for Notepad) and the examples, so that double-clicking nc2cl.exe there
+# in English, the examples, the copyright and the changelog to
+# share/doc/nc2cl/, and the user's reference with its pictures to
+# share/doc/nc2cl/doc/, where the README's links look for them. On Windows
+# everything stands in one folder, the one the zip unpacks to: the programs
+# beside README.txt and the two guides (plain text for Notepad), the
+# reference in doc\ and the examples, so that double-clicking nc2cl.exe there
 # converts them. Neither holds the developer's part of the README.
 include(GNUInstallDirs)
 
@@ -27,13 +29,13 @@ install(TARGETS ${NC2CL_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${NC2CL_PROGRAM_
 
 file(GLOB NC2CL_EXAMPLE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*)
 install(FILES ${NC2CL_EXAMPLE_FILES} DESTINATION ${NC2CL_DOCUMENT_DIR}/examples)
-# The pictures the README shows, where its links look for them.
+# The pictures the reference shows, beside it.
 file(GLOB NC2CL_README_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/*.png)
 install(FILES ${NC2CL_README_PICTURES} DESTINATION ${NC2CL_DOCUMENT_DIR}/doc)
 
-# What a user reads, as plain text: the guide in Russian and in English, and
-# the README's user part (the README from its marker line on: the build
-# commands above it are for developers). The Markdown sources are written to
+# What a user reads, as plain text: the guide in Russian and in English, the
+# reference, and the README's user part (the README from its marker line on:
+# the build commands above it are for developers). The Markdown sources are written to
 # read as they stand (no tables, lines of at most 78 characters), so the text
 # is the source's own bytes; for Notepad on Windows with CR LF line ends and
 # a byte order mark, which tells it UTF-8. Made when CMake runs, and again
@@ -72,13 +74,16 @@ set(NC2CL_GUIDES ${PROJECT_BINARY_DIR}/guide.ru.txt ${PROJECT_BINARY_DIR}/guide.
 nc2cl_user_text(${PROJECT_SOURCE_DIR}/doc/guide.ru.md ${PROJECT_BINARY_DIR}/guide.ru.txt NOTEPAD)
 nc2cl_user_text(${PROJECT_SOURCE_DIR}/doc/guide.en.md ${PROJECT_BINARY_DIR}/guide.en.txt NOTEPAD)
 install(FILES ${NC2CL_GUIDES} DESTINATION ${NC2CL_DOCUMENT_DIR})
+nc2cl_user_text(${PROJECT_SOURCE_DIR}/doc/reference.md ${PROJECT_BINARY_DIR}/reference.txt NOTEPAD)
 
 if(WIN32)
   nc2cl_user_text(${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/README.txt USER_PART NOTEPAD)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION ${NC2CL_DOCUMENT_DIR})
+  install(FILES ${PROJECT_BINARY_DIR}/reference.txt DESTINATION ${NC2CL_DOCUMENT_DIR}/doc)
 else()
   nc2cl_user_text(${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/README.user.md USER_PART)
   install(FILES ${PROJECT_BINARY_DIR}/README.user.md DESTINATION ${NC2CL_DOCUMENT_DIR} RENAME README.md)
+  install(FILES ${PROJECT_SOURCE_DIR}/doc/reference.md DESTINATION ${NC2CL_DOCUMENT_DIR}/doc)
   # The manual pages and the changelog compressed as Debian keeps them:
   # gzip -9n, without the name and time, so that the same page gives the same
   # bytes. The copyright file stays plain.

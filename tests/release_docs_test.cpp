@@ -1,7 +1,8 @@
 // What a user reads beside the programs, against the programs themselves:
 // each manual page names every option and every exit status its program's
 // --help names (and groff reads it without a warning), and every --help text
-// quoted in the README is the program's own, byte for byte.
+// quoted in the README or the user's reference is the program's own, byte for
+// byte.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -192,7 +193,7 @@ struct QuotedHelp {
     std::string text;
 };
 
-// Every "`PROGRAM --help`:" line of the README followed by a fenced block.
+// Every "`PROGRAM --help`:" line of a document followed by a fenced block.
 std::vector<QuotedHelp> quoted_help_texts(const std::vector<std::string>& readme)
 {
     static const std::regex quote_line(R"(^`([a-z0-9]+) --help`:$)");
@@ -203,7 +204,7 @@ std::vector<QuotedHelp> quoted_help_texts(const std::vector<std::string>& readme
         size_t at = i + 1;
         while (at < readme.size() && readme[at].empty()) ++at;
         if (at == readme.size() || readme[at].rfind("```", 0) != 0) {
-            ADD_FAILURE() << "README line " << i + 1 << ": no fenced block after " << readme[i];
+            ADD_FAILURE() << "line " << i + 1 << ": no fenced block after " << readme[i];
             continue;
         }
         QuotedHelp quote{match[1], ""};
@@ -213,19 +214,25 @@ std::vector<QuotedHelp> quoted_help_texts(const std::vector<std::string>& readme
     return quotes;
 }
 
-TEST(ReadmeHelp, EveryQuotedHelpTextIsTheProgramsOwn)
+// The reference quotes the help of each program; the README quotes none
+// today, but would be held to the same.
+TEST(QuotedHelp, EveryQuotedHelpTextIsTheProgramsOwn)
 {
-    const std::vector<QuotedHelp> quotes = quoted_help_texts(lines_of(read_file(source_dir / "README.md")));
-    ASSERT_FALSE(quotes.empty()) << "the README quotes no --help text";
-    for (const QuotedHelp& quote : quotes) {
-        SCOPED_TRACE(quote.program + " --help");
-        const char* binary = quote.program == "nc2cl"     ? NC2CL_BINARY
-                             : quote.program == "clview"  ? CLVIEW_BINARY
-                             : quote.program == "ncsplit" ? NCSPLIT_BINARY
-                                                          : nullptr;
-        ASSERT_NE(binary, nullptr) << "the README quotes the help of an unknown program";
-        EXPECT_EQ(quote.text, help_text(binary));
+    std::set<std::string> quoted;
+    for (const fs::path& document : {source_dir / "README.md", source_dir / "doc" / "reference.md"}) {
+        SCOPED_TRACE(document.string());
+        for (const QuotedHelp& quote : quoted_help_texts(lines_of(read_file(document)))) {
+            SCOPED_TRACE(quote.program + " --help");
+            const char* binary = quote.program == "nc2cl"     ? NC2CL_BINARY
+                                 : quote.program == "clview"  ? CLVIEW_BINARY
+                                 : quote.program == "ncsplit" ? NCSPLIT_BINARY
+                                                              : nullptr;
+            ASSERT_NE(binary, nullptr) << "the help of an unknown program";
+            EXPECT_EQ(quote.text, help_text(binary));
+            quoted.insert(quote.program);
+        }
     }
+    EXPECT_EQ(quoted, (std::set<std::string>{"clview", "nc2cl", "ncsplit"}));
 }
 
 } // namespace

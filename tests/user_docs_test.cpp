@@ -1,8 +1,10 @@
 // What the packages give an operator to read: the guide in Russian and in
-// English as plain text for Notepad, the README's user part, and the
-// converter's manual page, held to the Russian texts the converter shows.
+// English as plain text for Notepad, the README's user part, the reference,
+// and the converter's manual page, held to the Russian texts the converter
+// shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -254,33 +256,131 @@ TEST(ManualPageTexts, QuotesEveryRussianTextInCyrillic)
         EXPECT_NE(page.find(text.utf8), std::string::npos) << text.name << ": " << text.utf8;
 }
 
+// The anchor a Markdown heading gets: lower case, blanks as hyphens, no
+// other punctuation.
+std::string anchor_of(const std::string& heading)
+{
+    std::string anchor;
+    for (const char c : heading) {
+        if (c == ' ')
+            anchor += '-';
+        else if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')
+            anchor += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return anchor;
+}
+
+// What a user reads is Markdown that reads as plain text in Notepad too:
+// outside the fenced blocks (the programs' own output, as they print it) no
+// line wider than 78 characters but a contents line that is one link, no
+// table row, no tab; no build command; and a contents list that links every
+// section and subsection.
+void expect_user_document(const std::string& name, const std::string& text)
+{
+    SCOPED_TRACE(name);
+    for (const char* developer_word : {"cmake", "ctest", "../build", "build/", "## Layout", "## Tests", "fuzz"})
+        EXPECT_EQ(text.find(developer_word), std::string::npos) << developer_word;
+    static const std::regex contents_line(R"(^ *- \[[^\]]*\]\(#[a-z0-9_-]+\)$)");
+    const std::vector<std::string> lines = lines_of(text);
+    bool fenced = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + line);
+        if (line.rfind("```", 0) == 0) {
+            fenced = !fenced;
+            continue;
+        }
+        if (fenced) continue;
+        EXPECT_GE(characters_of(line), 0) << "not UTF-8";
+        if (!std::regex_match(line, contents_line)) {
+            EXPECT_LE(characters_of(line), 78);
+        }
+        EXPECT_NE(line.rfind("|", 0), 0U) << "a table row";
+        EXPECT_EQ(line.find('\t'), std::string::npos);
+        for (const std::string heading : {"## ", "### "}) {
+            if (line.rfind(heading, 0) == 0 && line != "## Contents") {
+                EXPECT_NE(text.find("](#" + anchor_of(line.substr(heading.size())) + ")"), std::string::npos)
+                    << "not in the contents list";
+            }
+        }
+    }
+    EXPECT_FALSE(fenced) << "a fence left open";
+}
+
+// The headings of a Markdown text, as they read.
+std::vector<std::string> headings_of(const std::string& text)
+{
+    std::vector<std::string> headings;
+    for (const std::string& line : lines_of(text))
+        if (line.rfind("#", 0) == 0) headings.push_back(line.substr(line.find(' ') + 1));
+    return headings;
+}
+
+std::string readme_user_part()
+{
+    const std::string readme = read_file(source_dir / "README.md");
+    const std::string marker = "<!-- README.txt: the user's part, from here on -->\n";
+    const size_t at = readme.find(marker);
+    EXPECT_NE(at, std::string::npos);
+    return at == std::string::npos ? "" : readme.substr(at + marker.size());
+}
+
 // The README the packages ship: the title and the user's part, without the
 // build commands and without the developer's part, every example naming the
 // programs as installed.
 TEST(ReadmeUserPart, HoldsNoBuildCommandAndNoDevelopersPart)
 {
     const std::string readme = read_file(source_dir / "README.md");
-    const std::string marker = "<!-- README.txt: the user's part, from here on -->\n";
-    const size_t at = readme.find(marker);
-    ASSERT_NE(at, std::string::npos);
-    const std::string user_part = readme.substr(at + marker.size());
+    const std::string user_part = readme_user_part();
     EXPECT_EQ(read_file(binary_dir / "README.user.md"), readme.substr(0, readme.find('\n')) + "\n\n" + user_part);
-    for (const char* developer_word : {"cmake", "ctest", "../build", "build/", "## Layout", "## Tests", "fuzz"})
-        EXPECT_EQ(user_part.find(developer_word), std::string::npos) << developer_word;
-    for (const char* link : {"doc/guide.ru.md", "doc/guide.en.md", "doc/man/nc2cl.1", "doc/DEVELOPING.md"})
+    expect_user_document("README.md", user_part);
+    for (const char* link : {"doc/guide.ru.md", "doc/guide.en.md", "doc/reference.md", "doc/man/nc2cl.1",
+                             "doc/DEVELOPING.md"})
         EXPECT_NE(readme.find(link), std::string::npos) << link;
-    // Every section of the user's part is in its contents list.
-    for (const std::string& line : lines_of(user_part))
-        if (line.rfind("## ", 0) == 0 && line != "## Contents") {
-            std::string anchor;
-            for (const char c : line.substr(3)) {
-                if (c == ' ')
-                    anchor += '-';
-                else if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')
-                    anchor += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            }
-            EXPECT_NE(user_part.find("](#" + anchor + ")"), std::string::npos) << line;
+}
+
+TEST(Reference, ReadsAsTheUsersPartDoes)
+{
+    const std::string reference = read_file(source_dir / "doc" / "reference.md");
+    ASSERT_FALSE(reference.empty());
+    expect_user_document("doc/reference.md", reference);
+    for (const char* link : {"../README.md", "guide.ru.md", "guide.en.md", "man/nc2cl.1", "man/clview.1",
+                             "man/ncsplit.1"})
+        EXPECT_NE(reference.find("](" + std::string(link) + ")"), std::string::npos) << link;
+    // Its pictures stand beside it, as the packages install them.
+    static const std::regex picture(R"(!\[[^\]]*\]\(([^)]+)\))");
+    for (std::sregex_iterator it(reference.begin(), reference.end(), picture), end; it != end; ++it)
+        EXPECT_TRUE(fs::is_regular_file(source_dir / "doc" / (*it)[1].str())) << (*it)[1];
+}
+
+// The zip's doc\reference.txt: the source's bytes for Notepad.
+TEST(Reference, IsShippedWithCrLfAndAByteOrderMark)
+{
+    std::string expected = "\xEF\xBB\xBF";
+    for (const char c : read_file(source_dir / "doc" / "reference.md")) {
+        if (c == '\n') expected += '\r';
+        expected += c;
+    }
+    EXPECT_EQ(read_file(binary_dir / "reference.txt"), expected);
+}
+
+// A section named in the README's or the reference's words ("see "Exit
+// status"") is one of theirs, or of the developer's page the README sends a
+// builder to: a section renamed or moved leaves no reference to nothing.
+TEST(Reference, EverySectionNamedIsThere)
+{
+    const std::string user_part = readme_user_part();
+    const std::string reference = read_file(source_dir / "doc" / "reference.md");
+    std::vector<std::string> headings = headings_of(user_part);
+    for (const fs::path& other : {source_dir / "doc" / "reference.md", source_dir / "doc" / "DEVELOPING.md"})
+        for (const std::string& heading : headings_of(read_file(other))) headings.push_back(heading);
+    static const std::regex named(R"re(see "([^"]+)")re");
+    for (const std::string& text : {one_line(user_part), one_line(reference)}) {
+        for (std::sregex_iterator it(text.begin(), text.end(), named), end; it != end; ++it) {
+            const std::string section = (*it)[1];
+            EXPECT_NE(std::find(headings.begin(), headings.end(), section), headings.end()) << section;
         }
+    }
 }
 
 } // namespace
