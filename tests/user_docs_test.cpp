@@ -334,8 +334,8 @@ TEST(ReadmeUserPart, HoldsNoBuildCommandAndNoDevelopersPart)
     const std::string user_part = readme_user_part();
     EXPECT_EQ(read_file(binary_dir / "README.user.md"), readme.substr(0, readme.find('\n')) + "\n\n" + user_part);
     expect_user_document("README.md", user_part);
-    for (const char* link : {"doc/guide.ru.md", "doc/guide.en.md", "doc/reference.md", "doc/man/nc2cl.1",
-                             "doc/DEVELOPING.md"})
+    for (const char* link :
+         {"doc/guide.ru.md", "doc/guide.en.md", "doc/reference.md", "doc/man/nc2cl.1", "doc/DEVELOPING.md"})
         EXPECT_NE(readme.find(link), std::string::npos) << link;
 }
 
@@ -344,8 +344,8 @@ TEST(Reference, ReadsAsTheUsersPartDoes)
     const std::string reference = read_file(source_dir / "doc" / "reference.md");
     ASSERT_FALSE(reference.empty());
     expect_user_document("doc/reference.md", reference);
-    for (const char* link : {"../README.md", "guide.ru.md", "guide.en.md", "man/nc2cl.1", "man/clview.1",
-                             "man/ncsplit.1"})
+    for (const char* link :
+         {"../README.md", "guide.ru.md", "guide.en.md", "man/nc2cl.1", "man/clview.1", "man/ncsplit.1"})
         EXPECT_NE(reference.find("](" + std::string(link) + ")"), std::string::npos) << link;
     // Its pictures stand beside it, as the packages install them.
     static const std::regex picture(R"(!\[[^\]]*\]\(([^)]+)\))");
