@@ -15,12 +15,6 @@ namespace {
 
 const std::vector<std::string> answers = {"-c", "2", "-t", "T", "-s", "0,0,0"};
 
-std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
-
 const std::string program = "X100\n";
 const std::string program_file = cl_opening("T", "0.00,0.00,0.00") + "      GOTO/1.00,0.00,0.00\r\n" + cl_end;
 

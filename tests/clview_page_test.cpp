@@ -16,12 +16,6 @@ namespace {
 
 const std::vector<std::string> answers = {"-c", "1", "-t", "T1", "-s", "0,0,0"};
 
-std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
-
 // P.TXT converted to P_t.dat in `dir`.
 void convert_program(const ScratchDir& dir, const std::string& program)
 {

@@ -76,12 +76,6 @@ TEST_P(UsageErrors, NameTheOptionAndTouchNoFile)
 
 const std::vector<std::string> answers = {"-c", "1", "-t", "T1", "-s", "0,0,0"};
 
-std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Options, UsageErrors,
     ::testing::Values(

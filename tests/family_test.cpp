@@ -104,12 +104,6 @@ TEST_P(Family, EndsWithTheStatusOfItsOutcome)
 
 const std::vector<std::string> answers = {"-c", "H55", "-t", "T1", "-s", "0,0,0"};
 
-std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Statuses, Family,
     ::testing::Values(

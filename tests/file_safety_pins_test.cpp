@@ -22,6 +22,7 @@
 #include "support/batch_totals.h"
 #include "support/case_name.h"
 #include "support/expected_console.h"
+#include "support/held_dialogue.h"
 #include "support/piped_program.h"
 #include "support/pty_run.h"
 #include "support/run_binary.h"
@@ -31,12 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> answers = {"-c", "1", "-t", "T1", "-s", "0,0,0"};
-
-std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
 
 // A complete file of an earlier conversion, which no later run may damage.
 const std::string earlier_file = cl_opening("T9", "0.00,0.00,0.00") + "      GOTO/9.00,9.00,9.00\r\n" + cl_end;
@@ -135,29 +130,6 @@ TEST(SafeOutputTemporary, IsCreatedExclusively)
 }
 
 // --- Every stop signal removes the temporary -----------------------------------
-
-// The names of `dir` other than `known`: a temporary file, while one is there.
-std::vector<std::string> other_names(const ScratchDir& dir, const std::vector<std::string>& known)
-{
-    std::vector<std::string> others;
-    for (const std::string& name : dir.names()) {
-        bool listed = false;
-        for (const std::string& k : known) listed = listed || k == name;
-        if (!listed) others.push_back(name);
-    }
-    return others;
-}
-
-// Waits, reading what the terminal shows, until a file beside `known`
-// appears in `dir`; false when the run ends or ten seconds pass first.
-bool wait_for_temporary(PtyRun& run, const ScratchDir& dir, const std::vector<std::string>& known)
-{
-    for (int k = 0; k < 1000; ++k) {
-        if (!other_names(dir, known).empty()) return true;
-        if (pty_exits_within(run, 10)) return !other_names(dir, known).empty();
-    }
-    return false;
-}
 
 struct SignalCase {
     const char* name;

@@ -8,7 +8,6 @@
 // are refused as outputs as they are as inputs.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,9 +26,8 @@
 
 #include "support/case_name.h"
 #include "support/cp866_text.h"
+#include "support/held_dialogue.h"
 #include "support/run_binary.h"
-
-extern char** environ;
 
 namespace {
 
@@ -44,12 +42,6 @@ const std::string earlier_file =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\">\n"
     "<title>an earlier file: the path in the XY plane</title>\n";
-
-std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
 
 mode_t mode_of(const fs::path& file)
 {
@@ -533,39 +525,6 @@ TEST_P(LongOutputName, IsWrittenUpToTheLimitOfAName)
 
 INSTANTIATE_TEST_SUITE_P(Files, LongOutputName, ::testing::ValuesIn(long_name_writers), case_name<LongNameCase>);
 
-// The dialogue, started with its replies on a pipe the test holds open.
-struct HeldDialogue {
-    pid_t child = -1;
-    int replies = -1;
-};
-
-HeldDialogue start_held_dialogue(const ScratchDir& dir)
-{
-    std::vector<std::string> words = command_words(NC2CL_BINARY, {});
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    int replies[2];
-    if (::pipe(replies) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, replies[0], 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (dir.path / "CONSOLE").c_str(), O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, replies[0]);
-    posix_spawn_file_actions_addclose(&actions, replies[1]);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.path.c_str());
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    HeldDialogue held;
-    if (posix_spawn(&held.child, argv[0], &actions, &attributes, argv.data(), environ) != 0) held.child = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    ::close(replies[0]);
-    held.replies = replies[1];
-    return held;
-}
-
 // Another user who knows the process number makes the temporary names it
 // would try, a count after it: none of them is the one it takes.
 TEST(TemporaryNames, MadeBeforehandByTheNumberOfTheProcessTakeNothing)
@@ -574,7 +533,7 @@ TEST(TemporaryNames, MadeBeforehandByTheNumberOfTheProcessTakeNothing)
     ScratchDir dir;
     dir.write("P.TXT", program_text);
     dir.write("CONSOLE", "");
-    HeldDialogue held = start_held_dialogue(dir);
+    HeldDialogue held = start_held_dialogue(dir, (dir.path / "CONSOLE").c_str());
     ASSERT_GT(held.child, 0);
     for (int k = 1; k <= 100; ++k)
         dir.write("P_t.dat.nc2cl-" + std::to_string(held.child) + "-" + std::to_string(k), "");

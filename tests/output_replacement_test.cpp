@@ -7,7 +7,6 @@
 // link or mount it is reached.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,23 +22,16 @@
 
 #include "support/case_name.h"
 #include "support/expected_console.h"
+#include "support/held_dialogue.h"
 #include "support/piped_program.h"
 #include "support/pty_run.h"
 #include "support/run_binary.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::vector<std::string> answers = {"-c", "1", "-t", "T1", "-s", "0,0,0"};
-
-std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
 
 // A complete file of an earlier conversion, which no later run may damage.
 const std::string earlier_file = cl_opening("T9", "0.00,0.00,0.00") + "      GOTO/9.00,9.00,9.00\r\n" + cl_end;
@@ -59,29 +51,6 @@ std::string many_moves(int count, const char* second_word)
     std::string program;
     for (int k = 0; k < count; ++k) program += "X" + std::to_string(k % 1000) + " " + second_word + "\n";
     return program;
-}
-
-// The names of `dir` other than `known`: a temporary file, while one is there.
-std::vector<std::string> other_names(const ScratchDir& dir, const std::vector<std::string>& known)
-{
-    std::vector<std::string> others;
-    for (const std::string& name : dir.names()) {
-        bool listed = false;
-        for (const std::string& k : known) listed = listed || k == name;
-        if (!listed) others.push_back(name);
-    }
-    return others;
-}
-
-// Waits, reading what the terminal shows, until a file beside `known`
-// appears in `dir`; false when the run ends or ten seconds pass first.
-bool wait_for_temporary(PtyRun& run, const ScratchDir& dir, const std::vector<std::string>& known)
-{
-    for (int k = 0; k < 1000; ++k) {
-        if (!other_names(dir, known).empty()) return true;
-        if (pty_exits_within(run, 10)) return !other_names(dir, known).empty();
-    }
-    return false;
 }
 
 mode_t mode_of(const fs::path& file)
@@ -172,39 +141,6 @@ TEST(StoppedRun, CtrlCAtTheToolQuestionLeavesTheEarlierFile)
     EXPECT_EQ(dir.read("P_t.dat"), earlier_file);
 }
 
-// The dialogue started with its replies on a pipe that the test holds open.
-struct HeldDialogue {
-    pid_t child = -1;
-    int replies = -1;
-};
-
-HeldDialogue start_held_dialogue(const ScratchDir& dir)
-{
-    std::vector<std::string> words = command_words(NC2CL_BINARY, {});
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    int replies[2];
-    if (::pipe(replies) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, replies[0], 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, replies[0]);
-    posix_spawn_file_actions_addclose(&actions, replies[1]);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.path.c_str());
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    HeldDialogue held;
-    if (posix_spawn(&held.child, argv[0], &actions, &attributes, argv.data(), environ) != 0) held.child = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    ::close(replies[0]);
-    held.replies = replies[1];
-    return held;
-}
-
 // SIGINT while the dialogue waits for the controller, its temporary file
 // made: the file goes at once. The Windows build gets it as Ctrl-C, through
 // the console's handler (under wine too, which then lets the run go on to
@@ -214,7 +150,7 @@ TEST(StoppedRun, CtrlCWhileADialogueWaitsRemovesItsTemporary)
     ScratchDir dir;
     dir.write("P.TXT", "X100\n");
     dir.write("P_t.dat", earlier_file);
-    HeldDialogue held = start_held_dialogue(dir);
+    HeldDialogue held = start_held_dialogue(dir, "/dev/null");
     ASSERT_GT(held.child, 0);
     ASSERT_EQ(::write(held.replies, "P.TXT\n", 6), 6);
     bool made = false;

@@ -15,12 +15,6 @@ namespace {
 
 const std::vector<std::string> answers = {"-c", "2", "-t", "T", "-s", "0,0,0"};
 
-std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
-
 TEST(BatchRefusalReasons, AnOutputThatIsADirectory)
 {
     ScratchDir dir;

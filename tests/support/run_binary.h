@@ -28,6 +28,9 @@ struct BinaryRun {
     std::string console;  // everything written to standard output, as bytes
 };
 
+// `args` followed by `more`: the answers of the batch form before a case's own words.
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more);
+
 // The bytes of a file; a missing file fails the test.
 std::string read_file(const std::filesystem::path& file);
 
